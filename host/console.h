@@ -1,0 +1,84 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/types.h"
+
+// The local console the host keeps: a grid of character cells that reads
+// every byte shown on it as a BBS caller's ANSI or Avatar terminal would.
+class Console {
+public:
+    static constexpr int width = 80;
+    static constexpr std::uint16_t defaultCursorShape = 0x0607;  // start 6, end 7
+    static constexpr std::uint16_t hiddenCursorShape = 0x2000;
+
+    struct Cell {
+        std::uint8_t ch = ' ';
+        TextAttr attr = 0x07;
+        bool operator==(const Cell&) const = default;
+    };
+
+    explicit Console(int rows = 25);
+
+    int rows() const { return rowCount; }
+
+    // Interprets bytes as the caller's terminal does (ANSI, Avatar, CR, LF,
+    // BS, ^L, printable code page 437).
+    void write(const char* bytes, std::size_t n);
+    void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
+
+    const Cell& cell(int col, int row) const;
+    void setCell(int col, int row, Cell c);
+
+    int cursorCol() const { return curCol; }
+    int cursorRow() const { return curRow; }
+    void setCursor(int col, int row);
+
+    // The attribute the interpreter draws with (set by SGR or ^V^A).
+    TextAttr attr() const { return drawAttr; }
+
+    // Scrolls rows top..bottom (inclusive, full width) by lines, filling the
+    // freed rows with blanks in fill; lines 0 blanks the whole band.
+    void scrollUp(int top, int bottom, int lines, TextAttr fill);
+    void scrollDown(int top, int bottom, int lines, TextAttr fill);
+
+    std::uint16_t cursorShape() const { return shape; }
+    void setCursorShape(std::uint16_t s) { shape = s; }
+
+    // The characters of one row, trailing blanks removed (for tests and logs).
+    std::string rowText(int row) const;
+
+private:
+    // Interpreter state lives in the implementation file; the members below
+    // are all it needs, so hostile input can never make it grow.
+    enum class State : std::uint8_t { ground, esc, csi, avatar, avatarArgs };
+    static constexpr int maxParams = 16;
+
+    void reset();
+    void putPrintable(std::uint8_t c);
+    void lineFeed();
+    void csiDispatch(std::uint8_t final);
+    void avatarDispatch();
+    void sgr();
+    void eraseInLine(int mode);
+    void eraseInDisplay(int mode);
+
+    int rowCount;
+    std::vector<Cell> cells;
+    int curCol = 0;
+    int curRow = 0;
+    TextAttr drawAttr = 0x07;
+    std::uint16_t shape = defaultCursorShape;
+
+    State state = State::ground;
+    int params[maxParams] = {};
+    int paramCount = 0;
+    bool paramOverflow = false;
+    bool privateMarker = false;
+    std::uint8_t avatarCommand = 0;
+    std::uint8_t avatarArgs[8] = {};
+    int avatarArgCount = 0;
+    int avatarArgsWanted = 0;
+};

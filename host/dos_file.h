@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// A file as the BBS world's C library gives it: text mode keeps the DOS
+// meaning (reading turns CR LF into LF and ends at Ctrl-Z, writing turns LF
+// into CR LF), and a name that does not exist as written is looked up
+// regardless of letter case. Every file the editor opens goes through here.
+class DosFile {
+public:
+    DosFile() = default;
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    // Modes as fopen's: "rt", "wt", "at", "rb", "wb", "ab" ("r" alone is text).
+    bool open(const char* path, const char* mode);
+    bool isOpen() const { return stream != nullptr; }
+
+    // fgets: at most size - 1 characters, stopping after a newline; null at
+    // the end of the file.
+    char* gets(char* buffer, int size);
+    int getChar();  // EOF at the end
+    std::size_t read(void* buffer, std::size_t n);
+    bool eof() const { return atEnd; }
+
+    bool write(const void* data, std::size_t n);
+    bool puts(const char* s);
+    bool printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // False when any write failed or the close itself failed.
+    bool close();
+
+    static bool exists(const char* path);  // a regular file
+    static bool remove(const char* path);
+    static bool rename(const char* from, const char* to);
+    // The name as it exists on disk: path itself, or the one entry of its
+    // directory whose name equals it regardless of case, or path when none.
+    static std::string resolve(const char* path);
+
+private:
+    std::FILE* stream = nullptr;
+    bool text = false;
+    bool atEnd = false;
+    bool failed = false;
+};

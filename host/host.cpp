@@ -1,0 +1,90 @@
+#include "host/host.h"
+
+#include <cstring>
+
+#include "host/dos_file.h"
+
+namespace {
+Host* installed = nullptr;
+}
+
+Host& currentHost() { return *installed; }
+void setCurrentHost(Host* host) { installed = host; }
+
+Host::Host(int displayRows) : localConsole(displayRows) {}
+
+Host::~Host() {
+    if (installed == this) installed = nullptr;
+}
+
+void Host::print(const char* bytes, std::size_t n) {
+    localConsole.write(bytes, n);
+    sendToCaller(bytes, n);
+}
+
+bool Host::installHandler(int type, LocalKeyHandler h) {
+    if (type != localKeyEvent) return false;
+    handler = h;
+    return true;
+}
+
+void Host::removeHandler(int type, LocalKeyHandler h) {
+    if (type == localKeyEvent && handler == h) handler = nullptr;
+}
+
+bool Host::offerLocalKey(KeyCode key) { return handler != nullptr && handler(key); }
+
+void Host::exit() { throw EditorExit{}; }
+
+int Host::waitForKey() {
+    for (;;) {
+        int k = getKey();
+        if (k != 0) return k;
+        releaseTimeSlice();
+    }
+}
+
+void Host::inputLine(char* buffer, int max, int /*mode*/) {
+    int n = 0;
+    buffer[0] = '\0';
+    for (;;) {
+        int k = waitForKey();
+        if (k == '\r' || k == '\n') break;
+        if (k == 8 || k == 127) {
+            if (n > 0) {
+                buffer[--n] = '\0';
+                print("\b \b", 3);
+            }
+            continue;
+        }
+        if (k < 32 || n >= max) continue;
+        buffer[n++] = static_cast<char>(k);
+        buffer[n] = '\0';
+        char c = static_cast<char>(k);
+        print(&c, 1);
+    }
+}
+
+int Host::displayFile(const char* name, int, int) {
+    DosFile file;
+    if (!file.open(name, "rb")) return 2;
+    char chunk[512];
+    for (;;) {
+        std::size_t n = file.read(chunk, sizeof chunk);
+        if (n == 0) break;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (chunk[i] == 0x1A) {  // a SAUCE record or padding follows
+                print(chunk + start, i - start);
+                return 0;
+            }
+            if (chunk[i] == 0x01) {  // BBS display files pause here
+                print(chunk + start, i - start);
+                start = i + 1;
+                waitForKey();
+            }
+        }
+        print(chunk + start, n - start);
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/console.h"
+#include "host/host_values.h"
+#include "host/types.h"
+
+// Thrown by Host::exit so that the host's call of the entry point unwinds
+// at once, the way a BBS regains control when its plug-in calls HostExit.
+// Only host code catches it; the editor never sees it.
+struct EditorExit {};
+
+// The one door from the editor to the outside world: the BBS services, the
+// local console and the clock. A Linux host and the scripted test host
+// stand behind it; the free functions of host_services.h reach the
+// installed one.
+class Host {
+public:
+    static constexpr int localKeyEvent = 6;
+
+    explicit Host(int displayRows = 25);
+    virtual ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    HostValues values;
+
+    Console& console() { return localConsole; }
+
+    // Output: print reaches the caller and the local console, raw bytes the
+    // caller only.
+    void print(const char* bytes, std::size_t n);
+    virtual void sendRawChar(std::uint8_t c) = 0;
+    virtual bool remoteOutputOn() = 0;
+
+    // Keys: next byte from either side, 0 when none; never waits.
+    virtual int getKey() = 0;
+    virtual bool keyIsRemote() = 0;
+    virtual void idleA() {}
+    virtual void idleB() {}
+    bool installHandler(int type, LocalKeyHandler handler);
+    void removeHandler(int type, LocalKeyHandler handler);
+
+    // Line input at the cursor on either side, echoed; Backspace edits,
+    // Enter ends; at most max characters.
+    virtual void inputLine(char* buffer, int max, int mode);
+    // Shows a file up to its first Ctrl-Z; Ctrl-A waits for a key.
+    // 2 when the file does not exist, else 0.
+    virtual int displayFile(const char* name, int a, int b);
+    virtual void menuFunction(int function, const char* parameters) = 0;
+    virtual void log(int level, const char* line) = 0;
+    virtual std::uint32_t freeMemory() = 0;
+    virtual void afterStatusLine() {}
+    [[noreturn]] void exit();
+
+    // In place of the PC BIOS: the timer tick count (18.2 per second) and
+    // the release of the time slice, which waits for input at most a tick.
+    virtual std::int32_t tickCount() = 0;
+    virtual void releaseTimeSlice() = 0;
+
+protected:
+    // Where print's bytes go besides the local console.
+    virtual void sendToCaller(const char* bytes, std::size_t n) = 0;
+    // Offers a local extended key to the installed handler; false when
+    // there is none or it refused the key.
+    bool offerLocalKey(KeyCode key);
+    // Blocks (releasing the time slice) until a key byte comes.
+    int waitForKey();
+
+private:
+    Console localConsole;
+    LocalKeyHandler handler = nullptr;
+};
+
+// The host the free host services reach. Set by whoever runs the editor.
+Host& currentHost();
+void setCurrentHost(Host* host);

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "host/host_values.h"
+#include "host/types.h"
+
+// The BBS host services by the names the editor calls them; each reaches the
+// installed Host (host.h).
+
+int HostPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void HostSendRawChar(char c);
+int HostRemoteOutputOn();
+int HostGetKey();
+int HostKeyIsRemote();
+void HostIdleA();
+void HostIdleB();
+int HostInstallHandler(int type, LocalKeyHandler handler);
+void HostRemoveHandler(int type, LocalKeyHandler handler);
+void HostInputLine(char* buffer, int max, int mode);
+int HostDisplayFile(const char* name, int a, int b);
+void HostMenuFunction(int function, const char* parameters);
+void HostLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The text in a host buffer, valid until the next call.
+const char* HostFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::uint32_t HostFreeMemory();
+// Copies at most capacity - 1 characters and a terminator; returns dest.
+char* HostCopyText(const char* source, char* dest, int capacity);
+void HostAfterStatusLine();
+[[noreturn]] void HostExit();
+
+// In place of the PC BIOS and the multiplex interrupt.
+std::int32_t HostTickCount();
+void HostReleaseTimeSlice();
+
+// The host values: user record, configuration record, system path, speed.
+HostValues& HostData();
+
+class Console;
+// The local console the host keeps (in place of the video BIOS and memory).
+Console& HostConsole();

@@ -1,0 +1,21 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The values a BBS fills in before it calls the editor's entry point.
+struct HostValues {
+    static constexpr std::uint16_t flagAnsi = 0x0002;
+    static constexpr std::uint16_t flagAvatar = 0x2000;
+    static constexpr std::uint16_t flagAvatarPlus = 0x4000;
+    static constexpr int macroLength = 60;
+
+    std::int32_t connectionSpeed = 0;   // > 0: a caller on a line
+    std::string systemPath;             // ends in a path separator
+    std::string userName;
+    std::string userLanguage = "English";
+    std::uint16_t screenLength = 24;
+    std::uint16_t userFlags = 0;
+    std::string sysopName;
+    std::array<std::string, 10> altFunctionMacros;  // Alt-F1 .. Alt-F10
+};

@@ -1,0 +1,83 @@
+#include "host/scripted/scripted_host.h"
+
+ScriptedHost::ScriptedHost(int displayRows) : Host(displayRows) {
+    values.systemPath = "./";
+    setCurrentHost(this);
+}
+
+ScriptedHost::~ScriptedHost() = default;
+
+void ScriptedHost::queue(const std::string& bytes, bool remote, std::int32_t atTick) {
+    for (unsigned char c : bytes) script.push_back({atTick, remote, c, 0});
+}
+
+void ScriptedHost::typeCaller(const std::string& bytes, std::int32_t atTick) {
+    queue(bytes, true, atTick);
+}
+
+void ScriptedHost::typeLocal(const std::string& bytes, std::int32_t atTick) {
+    queue(bytes, false, atTick);
+}
+
+void ScriptedHost::pressLocal(KeyCode key, std::int32_t atTick) {
+    script.push_back({atTick, false, 0, key});
+}
+
+int ScriptedHost::getKey() {
+    while (!script.empty() && script.front().tick <= ticks) {
+        Input in = script.front();
+        script.pop_front();
+        if (in.byte == 0) {
+            if (!offerLocalKey(in.extended)) refusedKeys.push_back(in.extended);
+            continue;
+        }
+        emptyPolls = 0;
+        lastRemote = in.remote;
+        return in.byte;
+    }
+    bool stuck = script.empty() || tickStep == 0;
+    if (++emptyPolls > idleLimit && stuck) {
+        scriptExhausted = true;
+        exit();
+    }
+    return 0;
+}
+
+void ScriptedHost::releaseTimeSlice() {
+    ++releases;
+    ticks += tickStep;
+    if (onRelease) onRelease(*this);
+}
+
+void ScriptedHost::sendToCaller(const char* bytes, std::size_t n) {
+    printed.append(bytes, n);
+    wire.append(bytes, n);
+}
+
+void ScriptedHost::sendRawChar(std::uint8_t c) {
+    raw.push_back(static_cast<char>(c));
+    wire.push_back(static_cast<char>(c));
+}
+
+int ScriptedHost::displayFile(const char* name, int a, int b) {
+    displayedFiles.emplace_back(name);
+    return Host::displayFile(name, a, b);
+}
+
+void ScriptedHost::menuFunction(int function, const char* parameters) {
+    menuCalls.emplace_back(parameters);
+    if (onMenuFunction) onMenuFunction(function, parameters);
+}
+
+void ScriptedHost::log(int, const char* line) { logLines.emplace_back(line); }
+
+bool ScriptedHost::run(const std::function<void()>& body) {
+    setCurrentHost(this);
+    try {
+        body();
+    } catch (const EditorExit&) {
+        exitCalled = true;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+// A host for tests: a test sets its values, queues the keys of the caller
+// and of the local keyboard (with the tick at which each arrives), drives
+// its clock, and afterwards reads what was printed, what went out raw, the
+// log and the local console.
+class ScriptedHost : public Host {
+public:
+    explicit ScriptedHost(int displayRows = 25);
+    ~ScriptedHost() override;
+
+    // --- the script ---
+    // Bytes typed by the caller (remote) or at the local keyboard, arriving
+    // at the given tick (now when negative).
+    void typeCaller(const std::string& bytes, std::int32_t atTick = -1);
+    void typeLocal(const std::string& bytes, std::int32_t atTick = -1);
+    // An extended key pressed at the local keyboard: offered to the
+    // installed handler; a refused key is kept in refusedKeys.
+    void pressLocal(KeyCode key, std::int32_t atTick = -1);
+    bool inputPending() const { return !script.empty(); }
+
+    // Runs body as the host's call of the editor's entry point; false when
+    // the run ended through HostExit (or because the script ran out).
+    bool run(const std::function<void()>& body);
+
+    // --- what a test sets ---
+    std::int32_t ticks = 0;
+    std::int32_t tickStep = 0;  // ticks added by each release of the time slice
+    bool remoteOutput = true;
+    std::uint32_t freeBytes = 125534;
+    // Consecutive empty polls after which a run with nothing left to
+    // deliver is ended, so that a test never hangs.
+    long idleLimit = 20000;
+    std::function<void(int function, const std::string& parameters)> onMenuFunction;
+    std::function<void(ScriptedHost&)> onRelease;
+
+    // --- what a test reads ---
+    std::string printed;  // HostPrintf output
+    std::string raw;      // HostSendRawChar output
+    std::string wire;     // both, in the order they went to the caller
+    std::vector<std::string> logLines;
+    std::vector<KeyCode> refusedKeys;
+    std::vector<std::string> displayedFiles;
+    std::vector<std::string> menuCalls;
+    std::string idleCalls;  // "AB" for each pass of a key wait
+    long releases = 0;
+    long afterStatusLineCalls = 0;
+    bool exitCalled = false;
+    bool scriptExhausted = false;
+
+    void clearOutput() { printed.clear(); raw.clear(); wire.clear(); }
+
+    // Host services
+    void sendRawChar(std::uint8_t c) override;
+    bool remoteOutputOn() override { return remoteOutput; }
+    int getKey() override;
+    bool keyIsRemote() override { return lastRemote; }
+    void idleA() override { idleCalls += 'A'; }
+    void idleB() override { idleCalls += 'B'; }
+    int displayFile(const char* name, int a, int b) override;
+    void menuFunction(int function, const char* parameters) override;
+    void log(int level, const char* line) override;
+    std::uint32_t freeMemory() override { return freeBytes; }
+    void afterStatusLine() override { ++afterStatusLineCalls; }
+    std::int32_t tickCount() override { return ticks; }
+    void releaseTimeSlice() override;
+
+protected:
+    void sendToCaller(const char* bytes, std::size_t n) override;
+
+private:
+    struct Input {
+        std::int32_t tick;
+        bool remote;
+        int byte;           // 0 for an extended key
+        KeyCode extended;
+    };
+    void queue(const std::string& bytes, bool remote, std::int32_t atTick);
+
+    std::deque<Input> script;
+    bool lastRemote = false;
+    long emptyPolls = 0;
+};

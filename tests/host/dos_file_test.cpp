@@ -1,0 +1,120 @@
+#include "host/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DosFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dosfile_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) { return (dir / name).string(); }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string readAll(const std::string& name, const char* mode) {
+        DosFile f;
+        EXPECT_TRUE(f.open(path(name).c_str(), mode));
+        std::string out;
+        char buf[64];
+        std::size_t n;
+        while ((n = f.read(buf, sizeof buf)) > 0) out.append(buf, n);
+        return out;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(DosFileTest, TextReadingFollowsDos) {
+    struct Case {
+        std::string bytes, text;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\nb", "a\nb"},
+        {"lone\rcr", "lone\rcr"},
+        {"cut\x1Ahere", "cut"},
+        {"ends in cr\r", "ends in cr\r"},
+        {"\x1A", ""},
+    };
+    for (const auto& c : cases) {
+        put("t", c.bytes);
+        EXPECT_EQ(readAll("t", "rt"), c.text) << c.bytes;
+        EXPECT_EQ(readAll("t", "rb"), c.bytes);
+    }
+}
+
+TEST_F(DosFileTest, GetsStopsAfterNewlineAndAtSize) {
+    put("t", "first\r\nsecond line\r\n");
+    DosFile f;
+    ASSERT_TRUE(f.open(path("t").c_str(), "rt"));
+    char buf[8];
+    EXPECT_STREQ(f.gets(buf, sizeof buf), "first\n");
+    EXPECT_STREQ(f.gets(buf, sizeof buf), "second ");
+    EXPECT_STREQ(f.gets(buf, sizeof buf), "line\n");
+    EXPECT_EQ(f.gets(buf, sizeof buf), nullptr);
+    EXPECT_TRUE(f.eof());
+}
+
+TEST_F(DosFileTest, TextWritingTurnsLfIntoCrLf) {
+    DosFile f;
+    ASSERT_TRUE(f.open(path("out").c_str(), "wt"));
+    EXPECT_TRUE(f.puts("one\ntwo\n\n"));
+    EXPECT_TRUE(f.printf("%s\n", "tag"));
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(get("out"), "one\r\ntwo\r\n\r\ntag\r\n");
+}
+
+TEST_F(DosFileTest, NamesAreFoundRegardlessOfCase) {
+    put("msgtmp", "x");
+    EXPECT_TRUE(DosFile::exists(path("MSGTMP").c_str()));
+    EXPECT_EQ(DosFile::resolve(path("MsgTmp").c_str()), path("msgtmp"));
+    EXPECT_EQ(readAll("MSGTMP", "rt"), "x");
+    // Writing an existing name in other letters writes the file that is there.
+    DosFile w;
+    ASSERT_TRUE(w.open(path("MSGTMP").c_str(), "wt"));
+    w.puts("new");
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(get("msgtmp"), "new");
+    EXPECT_FALSE(fs::exists(dir / "MSGTMP"));
+    EXPECT_TRUE(DosFile::remove(path("MSGTMP").c_str()));
+    EXPECT_FALSE(DosFile::exists(path("msgtmp").c_str()));
+}
+
+TEST_F(DosFileTest, ExactNameWinsAndMissingNamesFail) {
+    put("Help.HLP", "exact");
+    put("HELP.HLP", "other");
+    EXPECT_EQ(readAll("Help.HLP", "rt"), "exact");
+    DosFile f;
+    EXPECT_FALSE(f.open(path("missing").c_str(), "rt"));
+    EXPECT_FALSE(f.open(dir.string().c_str(), "rt"));  // a directory is no file
+    EXPECT_FALSE(DosFile::exists(dir.string().c_str()));
+}
+
+TEST_F(DosFileTest, WriteFailuresAreReported) {
+    DosFile f;
+    EXPECT_FALSE(f.open(path("no/such/dir/file").c_str(), "wt"));
+    ASSERT_TRUE(f.open("/dev/full", "wb"));
+    std::string big(1 << 16, 'x');
+    f.write(big.data(), big.size());
+    EXPECT_FALSE(f.close());
+}
+
+}  // namespace
