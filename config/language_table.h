@@ -1,0 +1,26 @@
+#pragma once
+
+// The 28 numbered texts of the user's language.
+class LanguageTable {
+public:
+    static constexpr int entryCount = 28;
+
+    LanguageTable() = default;
+    ~LanguageTable();
+    LanguageTable(const LanguageTable&) = delete;
+    LanguageTable& operator=(const LanguageTable&) = delete;
+
+    // Fills the entries from "<dir><language>.LNG", else "<dir>Quorvex.LNG";
+    // without a valid file it reports and ends the run (HostExit).
+    void loadLanguage(const char* directory, const char* languageName);
+
+    // The entry, or null when n is outside 0..27 or not loaded.
+    const char* entry(int n) const;
+
+private:
+    char* entries[entryCount] = {};
+};
+
+// A copy of language entry n in the next of four rotating 128-byte buffers,
+// or null for a number outside 0..27.
+const char* getText(int n);

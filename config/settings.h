@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "config/language_table.h"
+#include "config/screen_item.h"
+#include "host/types.h"
+
+// All configuration of the editor: the INI file, the language table and
+// the values taken from the host at start-up.
+class Settings {
+public:
+    enum Item {
+        from, to, subject, msgNumber, area, privateMsg, insertModeField, rawKeysField,
+        escForMenu, textWindow, menuBar, itemCount
+    };
+    static constexpr int importFileCount = 10;
+
+    Settings();
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // Language file, INI file, MSGINF and the derived fields; true when the
+    // INI file held an unknown section or variable name.
+    bool loadConfiguration(const char* directory, const char* baseName);
+
+    ScreenItem items[itemCount];
+    LanguageTable language;
+    bool stopBanner = false;
+    bool fastScroll = false;
+    bool insertMode = true;
+    bool allowFullQuote = false;
+    bool addTag = true;
+    char* bannerText = nullptr;                     // owned
+    char* importFiles[importFileCount] = {};        // owned
+    char* printer = nullptr;                        // owned
+    bool logging = false;
+    bool rawKeys = false;
+    bool isSysop = false;
+    std::int16_t textCapacity = 0;
+    std::uint16_t rowCapacity = 0;
+    const char* languageName = "";                  // borrowed from the host
+    std::int32_t remoteConnection = 0;
+};
+
+// The one Settings record, null until start-up creates it.
+extern Settings* theSettings;
+
+// Sets the texts of items 0 to 5 from the file MSGINF.
+void readMessageInfo(Settings& settings);
