@@ -18,9 +18,13 @@ public:
     const char* entry(int n) const;
 
 private:
+    void clear();
+
     char* entries[entryCount] = {};
 };
 
-// A copy of language entry n in the next of four rotating 128-byte buffers,
-// or null for a number outside 0..27.
+// A copy of language entry n of theSettings in the next of four rotating
+// 128-byte buffers (at most 127 characters), or null for a number outside
+// 0..27. An entry not loaded (or no Settings yet) gives an empty text, so
+// that a caller copying the text never meets null for a valid number.
 const char* getText(int n);

@@ -14,6 +14,11 @@ public:
         escForMenu, textWindow, menuBar, itemCount
     };
     static constexpr int importFileCount = 10;
+    // The text buffer gets half the free memory beyond the reserve, within
+    // these bounds; the floor keeps a usable buffer on a crowded host.
+    static constexpr std::int32_t memoryReserve = 60000;
+    static constexpr int maxTextCapacity = 32767;
+    static constexpr int minTextCapacity = 1600;
 
     Settings();
     ~Settings();
@@ -39,8 +44,13 @@ public:
     bool isSysop = false;
     std::int16_t textCapacity = 0;
     std::uint16_t rowCapacity = 0;
-    const char* languageName = "";                  // borrowed from the host
+    // Borrowed from the host; "Quorvex" when the host's name could reach
+    // outside the program directory ('/', '\\' or "..").
+    const char* languageName = "";
     std::int32_t remoteConnection = 0;
+
+private:
+    void sizeText(std::uint32_t freeBytes);
 };
 
 // The one Settings record, null until start-up creates it.

@@ -1,0 +1,78 @@
+#include "config/language_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/settings.h"
+#include "host/dos_file.h"
+#include "host/host_services.h"
+
+namespace {
+
+constexpr int textBufferCount = 4;
+constexpr int textBufferSize = 128;
+constexpr int lineSize = 255;  // 254 characters and the terminator
+constexpr char failureFormat[] = "%s: No (valid) language file found!";
+
+// Shared by every fetch so that up to four texts can be held at once.
+char textBuffers[textBufferCount][textBufferSize];
+int lastBuffer = 0;  // the first fetch uses buffer 1
+
+bool openLanguageFile(DosFile& file, const char* directory, const char* name) {
+    std::string path = std::string(directory) + name + ".LNG";
+    return file.open(path.c_str(), "rt");
+}
+
+// Keeps what stands before the first ';' and drops trailing blanks, unless
+// blanks are all there is. A line end stays: an entry without ';' keeps it.
+void cutEntry(char* line) {
+    line[std::strcspn(line, ";")] = '\0';
+    std::size_t end = std::strlen(line);
+    while (end > 0 && line[end - 1] == ' ') --end;
+    if (end > 0) line[end] = '\0';
+}
+
+}  // namespace
+
+LanguageTable::~LanguageTable() { clear(); }
+
+void LanguageTable::clear() {
+    for (char*& e : entries) {
+        std::free(e);
+        e = nullptr;
+    }
+}
+
+void LanguageTable::loadLanguage(const char* directory, const char* languageName) {
+    clear();
+    DosFile file;
+    if (!openLanguageFile(file, directory, languageName)) openLanguageFile(file, directory, "Quorvex");
+    int count = 0;
+    char line[lineSize];
+    while (file.isOpen() && file.gets(line, lineSize) != nullptr) {
+        if (line[0] == '\0' || line[0] == ';') continue;
+        cutEntry(line);
+        if (count < entryCount) entries[count++] = strdup(line);
+    }
+    file.close();
+    if (count == entryCount) return;
+    clear();  // a partial table is never used
+    HostPrintf(failureFormat, "Quorvex");
+    HostLog(0, failureFormat, "Quorvex");
+    HostExit();
+}
+
+const char* LanguageTable::entry(int n) const {
+    if (n < 0 || n >= entryCount) return nullptr;
+    return entries[n];
+}
+
+const char* getText(int n) {
+    if (n < 0 || n >= LanguageTable::entryCount) return nullptr;
+    lastBuffer = (lastBuffer + 1) % textBufferCount;
+    char* buffer = textBuffers[lastBuffer];
+    const char* entry = theSettings != nullptr ? theSettings->language.entry(n) : nullptr;
+    HostCopyText(entry != nullptr ? entry : "", buffer, textBufferSize);
+    return buffer;
+}
