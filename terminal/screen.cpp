@@ -1,0 +1,124 @@
+#include "terminal/screen.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "host/host_services.h"
+#include "terminal/ansi.h"
+#include "terminal/avatar.h"
+
+Screen* theScreen = nullptr;
+
+Screen::Screen() : local(new LocalScreen) {
+    width = 80;
+    terminalKind = chooseKind();
+    rows = usableRows(local->displayRows);
+    if (terminalKind == kindAvatar)
+        terminal.reset(new (std::nothrow) Avatar);
+    else
+        terminal.reset(new (std::nothrow) Ansi);
+}
+
+Screen::~Screen() = default;
+
+std::uint8_t Screen::chooseKind() {
+    HostValues& host = HostData();
+    if (host.connectionSpeed <= 0) return kindAvatar;
+    if (host.userFlags & (HostValues::flagAvatar | HostValues::flagAvatarPlus)) return kindAvatar;
+    if ((host.userFlags & HostValues::flagAnsi) == 0) host.userFlags |= HostValues::flagAnsi;
+    return kindAnsi;
+}
+
+std::uint8_t Screen::usableRows(int displayRows) {
+    int most = displayRows - 1;
+    if (most > 255) most = 255;
+    if (most < 1) most = 1;
+    int r = HostData().screenLength;
+    if (r < minimumRows) r = minimumRows;
+    if (r > most) r = most;
+    return static_cast<std::uint8_t>(r);
+}
+
+void Screen::clearScreen() {
+    if (!terminal) {
+        local->clearScreen();
+        return;
+    }
+    terminal->setColor(local->getColor());
+    terminal->clearScreen();
+}
+
+void Screen::setColor(TextAttr attr) {
+    if (terminal) terminal->setColor(attr);
+    local->setColor(attr);
+}
+
+TextAttr Screen::getColor() const { return local->getColor(); }
+
+void Screen::gotoXY(std::uint8_t col, std::uint8_t row) {
+    if (terminal)
+        terminal->gotoXY(col, row);
+    else
+        local->gotoXY(col, row);
+}
+
+void Screen::clearToEol() {
+    if (terminal)
+        terminal->clearToEol();
+    else
+        local->clearToEol();
+}
+
+bool Screen::scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
+    bool done = terminal ? terminal->scrollUp(top, bottom, lines) : true;
+    if (done) local->scrollUp(top, bottom, lines);
+    return done;
+}
+
+bool Screen::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
+    bool done = terminal ? terminal->scrollDown(top, bottom, lines) : true;
+    if (done) local->scrollDown(top, bottom, lines);
+    return done;
+}
+
+void Screen::putString(const char* s) {
+    if (terminal)
+        terminal->putString(s);
+    else
+        local->putString(s);
+}
+
+void Screen::print(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    if (terminal)
+        terminal->print(text);
+    else
+        local->print(text);
+}
+
+void Screen::printCentered(std::uint8_t row, TextAttr attr, const char* fmt, ...) {
+    TextAttr saved = getColor();
+    CursorPos where;  // the local console's cursor, read now
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    gotoXY(0, row);
+    setColor(attr);
+    clearToEol();
+    std::size_t length = std::strlen(text);
+    auto col = static_cast<std::uint8_t>(length >= width ? 0 : (width - length) / 2);
+    gotoXY(col, row);
+    putString(text);
+    setColor(saved);
+    gotoXY(where.col, where.row);
+}
+
+void Screen::hideCursor() { local->hideCursor(); }
+
+void Screen::showCursor() { local->showCursor(); }

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "host/types.h"
+#include "terminal/local_screen.h"
+#include "terminal/terminal.h"
+
+// The one output object: routes all drawing to the caller's terminal driver
+// (whose output the host mirrors locally) and keeps the local console's
+// colour, scrolling and cursor shape in step.
+class Screen {
+public:
+    static constexpr std::uint8_t kindAnsi = 1;
+    static constexpr std::uint8_t kindAvatar = 2;
+    // Room for a window and a status row, whatever the user's screen length.
+    static constexpr std::uint8_t minimumRows = 8;
+    static constexpr int textCapacity = 256;
+
+    Screen();
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // Clears the whole screen in the current colour and homes the cursor.
+    void clearScreen();
+    void setColor(TextAttr attr);
+    TextAttr getColor() const;
+    void gotoXY(std::uint8_t col, std::uint8_t row);
+    void clearToEol();
+    // False when the terminal cannot scroll: nothing moved anywhere and the
+    // caller brings the rows up to date itself.
+    bool scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines);
+    bool scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines);
+    void putString(const char* s);
+    // Formats into the text buffer (a longer result is cut at 255
+    // characters) and writes the finished text as it stands.
+    void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // Writes a line centred on row in attr, the row cleared in attr first;
+    // the colour and cursor are restored afterwards.
+    void printCentered(std::uint8_t row, TextAttr attr, const char* fmt, ...)
+        __attribute__((format(printf, 4, 5)));
+    void hideCursor();
+    void showCursor();
+
+    std::unique_ptr<LocalScreen> local;
+    std::unique_ptr<Terminal> terminal;  // null only when it could not be allocated
+    std::uint8_t rows = 0;
+    std::uint8_t width = 80;
+    std::uint8_t terminalKind = kindAnsi;
+
+private:
+    static std::uint8_t chooseKind();
+    static std::uint8_t usableRows(int displayRows);
+
+    char text[textCapacity] = {};
+};
+
+// The one Screen, null until start-up creates it.
+extern Screen* theScreen;

@@ -1,0 +1,98 @@
+#include "terminal/shadow_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "terminal/screen.h"
+
+ShadowWindow::ShadowWindow(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom,
+                           TextAttr a)
+    : attr(a), x1(std::min(left, lastCol)), y1(top), x2(std::min(right, lastCol)), y2(bottom) {
+    if (x2 < x1) x2 = x1;
+    if (y2 < y1) y2 = y1;
+    width = static_cast<std::uint8_t>(x2 - x1 + 1);
+    height = static_cast<std::uint8_t>(y2 - y1 + 1);
+    shadowRows.reserve(height);
+    for (int i = 0; i < height; ++i) shadowRows.push_back(std::make_unique<ShadowRow>(width, attr));
+}
+
+ShadowWindow::~ShadowWindow() = default;
+
+void ShadowWindow::setRow(std::uint8_t row, const char* text, TextAttr a) {
+    if (row >= height) return;
+    shadowRows[row]->setText(text);
+    shadowRows[row]->setAttr(a);
+}
+
+void ShadowWindow::clearRow(std::uint8_t row) {
+    if (row >= height) return;
+    shadowRows[row]->setText("");
+    shadowRows[row]->setAttr(attr);
+    shadowRows[row]->commit();
+}
+
+void ShadowWindow::gotoXY(std::uint8_t col, std::uint8_t row) {
+    theScreen->gotoXY(static_cast<std::uint8_t>(x1 + col), static_cast<std::uint8_t>(y1 + row));
+}
+
+void ShadowWindow::update() {
+    char span[128];
+    theScreen->showCursor();
+    for (std::uint8_t r = 0; r < height; ++r) {
+        ShadowRow& row = *shadowRows[r];
+        int d = row.takeChanges(span);
+        if (d == ShadowRow::noChange) continue;
+        theScreen->setColor(row.syncAttr());
+        if (d == ShadowRow::colorChanged) {
+            gotoXY(0, r);
+            theScreen->clearToEol();
+            if (!row.blank) theScreen->putString(span);
+        } else {
+            gotoXY(static_cast<std::uint8_t>(d), r);
+            if (row.blank)
+                theScreen->clearToEol();
+            else
+                theScreen->putString(span);
+        }
+    }
+    theScreen->showCursor();
+}
+
+void ShadowWindow::redraw() {
+    char line[82];
+    theScreen->hideCursor();
+    for (std::uint8_t r = 0; r < height; ++r) {
+        ShadowRow& row = *shadowRows[r];
+        std::size_t n = std::min<std::size_t>(std::strlen(row.commit()), sizeof line - 1);
+        std::memcpy(line, row.shownText, n);
+        while (n > 0 && line[n - 1] == ' ') --n;
+        line[n] = '\0';
+        gotoXY(0, r);
+        theScreen->setColor(row.syncAttr());
+        theScreen->clearToEol();
+        theScreen->putString(line);
+    }
+    theScreen->showCursor();
+}
+
+bool ShadowWindow::validBand(std::uint8_t from, std::uint8_t count) const {
+    return count > 0 && from < height && count <= height - from;
+}
+
+void ShadowWindow::scrollUp(std::uint8_t from, std::uint8_t count) {
+    if (!validBand(from, count)) return;
+    auto top = static_cast<std::uint8_t>(y1 + from);
+    if (!theScreen->scrollUp(top, static_cast<std::uint8_t>(top + count - 1), 1)) return;
+    auto begin = shadowRows.begin() + from;
+    std::rotate(begin, begin + 1, begin + count);
+    clearRow(static_cast<std::uint8_t>(from + count - 1));
+}
+
+void ShadowWindow::scrollDown(std::uint8_t from, std::uint8_t count) {
+    if (!validBand(from, count)) return;
+    auto top = static_cast<std::uint8_t>(y1 + from);
+    if (!theScreen->scrollDown(top, static_cast<std::uint8_t>(top + count - 1), 1)) return;
+    auto begin = shadowRows.begin() + from;
+    std::rotate(begin, begin + count - 1, begin + count);
+    clearRow(from);
+}
