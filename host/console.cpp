@@ -49,14 +49,244 @@ std::string Console::rowText(int row) const {
     return s;
 }
 
-// Placeholder interpreter: printable bytes only, until the full ANSI and
-// Avatar reader lands.
 void Console::write(const char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<std::uint8_t>(bytes[i]);
-        if (c >= 32) {
-            setCell(curCol, curRow, Cell{c, drawAttr});
-            if (curCol < width - 1) ++curCol;
+        switch (state) {
+        case State::ground: ground(c); break;
+        case State::esc:
+            if (c == '[')
+                startCsi();
+            else
+                state = c == 0x1B ? State::esc : State::ground;  // other escapes are not ours
+            break;
+        case State::csi: csiByte(c); break;
+        case State::avatar: avatarCommandByte(c); break;
+        case State::avatarArgs: avatarArgByte(c); break;
         }
+    }
+}
+
+void Console::ground(std::uint8_t c) {
+    switch (c) {
+    case 0x1B: state = State::esc; break;
+    case 0x16: state = State::avatar; break;
+    case 0x0C: clearAll(); break;
+    case '\r': curCol = 0; break;
+    case '\n': lineFeed(); break;
+    case '\b':
+        if (curCol > 0) --curCol;
+        break;
+    default:
+        if (c >= 0x20) putPrintable(c);
+        break;
+    }
+}
+
+void Console::startCsi() {
+    state = State::csi;
+    paramCount = 0;
+    params[0] = 0;
+    privateMarker = false;
+}
+
+// Parameters beyond maxParams and digits beyond maxValue are dropped; the
+// sequence still ends at its final byte.
+void Console::csiByte(std::uint8_t c) {
+    if (c >= '0' && c <= '9') {
+        if (paramCount == 0) paramCount = 1;
+        if (paramCount <= maxParams) {
+            int& p = params[paramCount - 1];
+            p = std::min(p * 10 + (c - '0'), maxValue);
+        }
+    } else if (c == ';') {
+        if (paramCount == 0) paramCount = 1;
+        if (paramCount < maxParams) params[paramCount] = 0;
+        if (paramCount <= maxParams) ++paramCount;
+    } else if (c >= 0x3C && c <= 0x3F) {
+        privateMarker = true;
+    } else if (c >= 0x20 && c <= 0x2F) {
+        // intermediate bytes: none of our sequences has them, the final decides
+    } else if (c >= 0x40 && c <= 0x7E) {
+        state = State::ground;
+        if (paramCount > maxParams) paramCount = maxParams;
+        if (!privateMarker) csiDispatch(c);
+    } else if (c == 0x1B) {
+        state = State::esc;
+    } else if (c == 0x18 || c == 0x1A || c >= 0x7F) {
+        state = State::ground;  // cancelled or not a sequence after all
+    }
+    // other control bytes inside a sequence are ignored
+}
+
+int Console::param(int i, int fallback) const {
+    if (i >= paramCount || params[i] == 0) return fallback;
+    return params[i];
+}
+
+void Console::csiDispatch(std::uint8_t final) {
+    switch (final) {
+    case 'H':
+    case 'f': CUP(); break;
+    case 'A': CUU(); break;
+    case 'B': CUD(); break;
+    case 'C': CUF(); break;
+    case 'D': CUB(); break;
+    case 'J': ED(); break;
+    case 'K': EL(); break;
+    case 'm': SGR(); break;
+    default: break;  // unknown finals are ignored whole
+    }
+}
+
+// CUP: cursor to row;col, 1-based, each defaulting to 1.
+void Console::CUP() { setCursor(param(1, 1) - 1, param(0, 1) - 1); }
+// CUU: cursor up n rows, stopping at the top.
+void Console::CUU() { moveBy(0, -param(0, 1)); }
+// CUD: cursor down n rows, stopping at the bottom.
+void Console::CUD() { moveBy(0, param(0, 1)); }
+// CUF: cursor right n columns, stopping at the last column.
+void Console::CUF() { moveBy(param(0, 1), 0); }
+// CUB: cursor left n columns, stopping at column 0.
+void Console::CUB() { moveBy(-param(0, 1), 0); }
+
+// ED: erase in display; 2 clears all in the current colour and homes the
+// cursor, as BBS terminals do.
+void Console::ED() {
+    int mode = paramCount > 0 ? params[0] : 0;
+    if (mode == 2) {
+        clearAll();
+    } else if (mode == 0) {
+        fill(curCol, curRow, width - curCol);
+        for (int r = curRow + 1; r < rowCount; ++r) fill(0, r, width);
+    } else if (mode == 1) {
+        for (int r = 0; r < curRow; ++r) fill(0, r, width);
+        fill(0, curRow, curCol + 1);
+    }
+}
+
+// EL: erase in line; 0 to the end, 1 from the start, 2 the whole line.
+void Console::EL() {
+    int mode = paramCount > 0 ? params[0] : 0;
+    if (mode == 0)
+        fill(curCol, curRow, width - curCol);
+    else if (mode == 1)
+        fill(0, curRow, curCol + 1);
+    else if (mode == 2)
+        fill(0, curRow, width);
+}
+
+// SGR: colours and attributes; ANSI colour numbers map back to PC ones.
+void Console::SGR() {
+    static constexpr std::uint8_t pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    if (paramCount == 0) drawAttr = 0x07;
+    for (int i = 0; i < paramCount; ++i) {
+        int p = params[i];
+        if (p == 0)
+            drawAttr = 0x07;
+        else if (p == 1)
+            drawAttr |= 0x08;
+        else if (p == 5)
+            drawAttr |= 0x80;
+        else if (p == 22)
+            drawAttr &= 0xF7;
+        else if (p == 25)
+            drawAttr &= 0x7F;
+        else if (p >= 30 && p <= 37)
+            drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | pcColour[p - 30]);
+        else if (p == 39)
+            drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | 0x07);
+        else if (p >= 40 && p <= 47)
+            drawAttr = static_cast<TextAttr>((drawAttr & 0x8F) | (pcColour[p - 40] << 4));
+        else if (p == 49)
+            drawAttr &= 0x8F;
+    }
+}
+
+void Console::avatarCommandByte(std::uint8_t c) {
+    avatarCommand = c;
+    avatarArgCount = 0;
+    switch (c) {
+    case 0x01: avatarArgsWanted = 1; break;
+    case 0x08: avatarArgsWanted = 2; break;
+    case 0x0A:
+    case 0x0B: avatarArgsWanted = 5; break;
+    default: avatarArgsWanted = 0; break;
+    }
+    if (avatarArgsWanted == 0) {
+        state = State::ground;
+        avatarDispatch();
+    } else {
+        state = State::avatarArgs;
+    }
+}
+
+void Console::avatarArgByte(std::uint8_t c) {
+    avatarArgs[avatarArgCount++] = c;
+    if (avatarArgCount < avatarArgsWanted) return;
+    state = State::ground;
+    avatarDispatch();
+}
+
+// Avatar codes after ^V: ^A attr, ^B blink on, ^C-^F one step up, down,
+// left, right, ^G clear to end of line, ^H row col, ^J/^K scroll an area
+// (lines, top, left, bottom, right; 1-based) up or down.
+void Console::avatarDispatch() {
+    const std::uint8_t* a = avatarArgs;
+    switch (avatarCommand) {
+    case 0x01: drawAttr = static_cast<TextAttr>(a[0] & 0x7F); break;
+    case 0x02: drawAttr |= 0x80; break;
+    case 0x03: moveBy(0, -1); break;
+    case 0x04: moveBy(0, 1); break;
+    case 0x05: moveBy(-1, 0); break;
+    case 0x06: moveBy(1, 0); break;
+    case 0x07: fill(curCol, curRow, width - curCol); break;
+    case 0x08: setCursor(a[1] - 1, a[0] - 1); break;
+    case 0x0A: scrollArea(a[1] - 1, a[2] - 1, a[3] - 1, a[4] - 1, a[0], true); break;
+    case 0x0B: scrollArea(a[1] - 1, a[2] - 1, a[3] - 1, a[4] - 1, a[0], false); break;
+    default: break;
+    }
+}
+
+// BBS terminals wrap as soon as the last column is written.
+void Console::putPrintable(std::uint8_t c) {
+    setCell(curCol, curRow, Cell{c, drawAttr});
+    if (++curCol < width) return;
+    curCol = 0;
+    lineFeed();
+}
+
+void Console::lineFeed() {
+    if (curRow < rowCount - 1)
+        ++curRow;
+    else
+        scrollUp(0, rowCount - 1, 1, drawAttr);
+}
+
+void Console::clearAll() {
+    for (auto& c : cells) c = Cell{' ', drawAttr};
+    curCol = 0;
+    curRow = 0;
+}
+
+void Console::fill(int col, int row, int count) {
+    for (int i = 0; i < count; ++i) setCell(col + i, row, Cell{' ', drawAttr});
+}
+
+void Console::moveBy(int dCol, int dRow) { setCursor(curCol + dCol, curRow + dRow); }
+
+void Console::scrollArea(int top, int left, int bottom, int right, int lines, bool up) {
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, rowCount - 1);
+    right = std::min(right, width - 1);
+    if (top > bottom || left > right) return;
+    int band = bottom - top + 1;
+    if (lines <= 0 || lines > band) lines = band;
+    for (int i = 0; i < band; ++i) {
+        int r = up ? top + i : bottom - i;
+        int from = up ? r + lines : r - lines;
+        bool inside = up ? from <= bottom : from >= top;
+        for (int c = left; c <= right; ++c) setCell(c, r, inside ? cell(c, from) : Cell{' ', drawAttr});
     }
 }

@@ -51,19 +51,37 @@ public:
     std::string rowText(int row) const;
 
 private:
-    // Interpreter state lives in the implementation file; the members below
-    // are all it needs, so hostile input can never make it grow.
+    // The interpreter holds only these members, so hostile input can never
+    // make it grow: at most maxParams parameters, each capped at maxValue.
     enum class State : std::uint8_t { ground, esc, csi, avatar, avatarArgs };
     static constexpr int maxParams = 16;
+    static constexpr int maxValue = 9999;
+    static constexpr int maxAvatarArgs = 5;
 
-    void reset();
+    void ground(std::uint8_t c);
+    void csiByte(std::uint8_t c);
+    void avatarCommandByte(std::uint8_t c);
+    void avatarArgByte(std::uint8_t c);
+    void startCsi();
+    int param(int i, int fallback) const;
+
     void putPrintable(std::uint8_t c);
     void lineFeed();
+    void clearAll();
+    void fill(int col, int row, int count);
+    void moveBy(int dCol, int dRow);
+    void scrollArea(int top, int left, int bottom, int right, int lines, bool up);
+
     void csiDispatch(std::uint8_t final);
     void avatarDispatch();
-    void sgr();
-    void eraseInLine(int mode);
-    void eraseInDisplay(int mode);
+    void CUP();
+    void CUU();
+    void CUD();
+    void CUF();
+    void CUB();
+    void ED();
+    void EL();
+    void SGR();
 
     int rowCount;
     std::vector<Cell> cells;
@@ -75,10 +93,9 @@ private:
     State state = State::ground;
     int params[maxParams] = {};
     int paramCount = 0;
-    bool paramOverflow = false;
     bool privateMarker = false;
     std::uint8_t avatarCommand = 0;
-    std::uint8_t avatarArgs[8] = {};
+    std::uint8_t avatarArgs[maxAvatarArgs] = {};
     int avatarArgCount = 0;
     int avatarArgsWanted = 0;
 };
