@@ -1,0 +1,133 @@
+// The bytes the ANSI and Avatar drivers send: these are the contract with
+// the caller's terminal, so they are checked exactly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/host_services.h"
+#include "host/scripted/scripted_host.h"
+#include "terminal/ansi.h"
+#include "terminal/avatar.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+enum class Kind { ansi, avatar };
+
+struct DriverCase {
+    const char* name;
+    Kind kind;
+    int col, row;  // where the console cursor stands before
+    std::function<void(Terminal&)> act;
+    std::string printed;
+    std::string raw;
+};
+
+std::unique_ptr<Terminal> makeDriver(Kind kind) {
+    if (kind == Kind::ansi) return std::make_unique<Ansi>();
+    return std::make_unique<Avatar>();
+}
+
+const DriverCase driverCases[] = {
+    {"AnsiColourBrightOnBlue", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x1b[0;1;33;44m", ""},
+    {"AnsiColourBlinkBright", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x9F); }, "\x1b[0;5;1;37;44m", ""},
+    {"AnsiColourPlain", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x47); }, "\x1b[0;37;41m", ""},
+    {"AnsiColourMapping", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x61); }, "\x1b[0;34;43m", ""},
+    {"AnsiSameColourOnce", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x1E); t.setColor(0x1E); },
+     "\x1b[0;1;33;44m", ""},
+    {"AnsiZeroThenSameColourAgain", Kind::ansi, 0, 0,
+     [](Terminal& t) { t.setColor(0x07); t.setColor(0); t.setColor(0x07); }, "\x1b[0;37;40m\x1b[0;37;40m", ""},
+    {"AnsiZeroSendsNothing", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0); }, "", ""},
+    {"AnsiUp", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 2); }, "\x1b[3A", ""},
+    {"AnsiDown", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 9); }, "\x1b[4B", ""},
+    {"AnsiLeft", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(1, 5); }, "\x1b[9D", ""},
+    {"AnsiRight", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(11, 5); }, "\x1b[1C", ""},
+    {"AnsiAbsolute", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(11, 6); }, "\x1b[7;12H", ""},
+    {"AnsiSamePlace", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 5); }, "", ""},
+    {"AnsiClearToEol", Kind::ansi, 3, 3, [](Terminal& t) { t.clearToEol(); }, "\x1b[K", ""},
+    {"AnsiClearScreenHomes", Kind::ansi, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H", ""},
+    {"AnsiScrollRefused", Kind::ansi, 0, 0,
+     [](Terminal& t) { EXPECT_FALSE(t.scrollUp(2, 10, 1)); EXPECT_FALSE(t.scrollDown(2, 10, 1)); }, "", ""},
+    {"AvatarColour", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x16\x01\x1e", ""},
+    {"AvatarColourWithBlink", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x9F); }, "\x16\x01\x1f\x16\x02", ""},
+    {"AvatarSameColourOnce", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); t.setColor(0x1E); },
+     "\x16\x01\x1e", ""},
+    {"AvatarZeroThenSameColourAgain", Kind::avatar, 0, 0,
+     [](Terminal& t) { t.setColor(0x1E); t.setColor(0); t.setColor(0x1E); }, "\x16\x01\x1e\x16\x01\x1e", ""},
+    {"AvatarStepDownRight", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(11, 6); }, "\x16\x04\x16\x06", ""},
+    {"AvatarStepUpLeft", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(9, 4); }, "\x16\x03\x16\x05", ""},
+    {"AvatarTwoRightIsAbsolute", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(12, 5); }, "\x16\x08\x06\x0d", ""},
+    {"AvatarSamePlace", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(10, 5); }, "", ""},
+    {"AvatarClearToEol", Kind::avatar, 3, 3, [](Terminal& t) { t.clearToEol(); }, "\x16\x07", ""},
+    {"AvatarClearScreenIsAnsi", Kind::avatar, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H", ""},
+    {"AvatarScrollUpRaw", Kind::avatar, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollUp(2, 21, 1)); }, "",
+     "\x16\x0a\x01\x03\x01\x16\x50"},
+    {"AvatarScrollDownRaw", Kind::avatar, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollDown(0, 23, 2)); }, "",
+     "\x16\x0b\x02\x01\x01\x18\x50"},
+};
+
+class DriverBytes : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(DriverBytes, SendsExactly) {
+    const DriverCase& c = GetParam();
+    ScriptedHost host;
+    host.values.connectionSpeed = 38400;
+    host.console().setCursor(c.col, c.row);
+    auto driver = makeDriver(c.kind);
+    c.act(*driver);
+    EXPECT_EQ(host.printed, c.printed);
+    EXPECT_EQ(host.raw, c.raw);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DriverBytes, ::testing::ValuesIn(driverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DriverRaw, AvatarScrollSendsNothingWithoutACallerOnALine) {
+    struct { std::int32_t speed; bool remoteOn; } cases[] = {{0, true}, {-1, true}, {2400, false}};
+    for (auto c : cases) {
+        ScriptedHost host;
+        host.values.connectionSpeed = c.speed;
+        host.remoteOutput = c.remoteOn;
+        Avatar avatar;
+        EXPECT_TRUE(avatar.scrollUp(2, 10, 1));
+        EXPECT_EQ(host.wire, "") << c.speed;
+    }
+}
+
+TEST(DriverRaw, AvatarScrollOfNoLinesIsRefused) {
+    ScriptedHost host;
+    host.values.connectionSpeed = 2400;
+    Avatar avatar;
+    EXPECT_FALSE(avatar.scrollUp(2, 10, 0));
+    EXPECT_EQ(host.wire, "");
+}
+
+TEST(DriverRaw, SendRawKeepsZeroBytesAndStaysWithinItsBuffer) {
+    ScriptedHost host;
+    host.values.connectionSpeed = 2400;
+    Terminal t;
+    t.sendRaw("%c%c%c", 'a', 0, 'b');
+    EXPECT_EQ(host.raw, "a\0b"s);
+    host.clearOutput();
+    t.sendRaw("%s", std::string(500, 'x').c_str());
+    EXPECT_EQ(host.raw, std::string(127, 'x'));
+    EXPECT_EQ(host.printed, "");
+    EXPECT_EQ(host.console().rowText(0), "");
+}
+
+TEST(DriverCursor, PositioningFollowsTheConsoleCursor) {
+    // Text written since the last move moved the caller's cursor too; the
+    // driver reads it back before it positions.
+    ScriptedHost host;
+    Ansi ansi;
+    ansi.gotoXY(10, 5);
+    HostPrintf("abc");
+    host.clearOutput();
+    ansi.gotoXY(13, 4);
+    EXPECT_EQ(host.printed, "\x1b[1A");
+}
+
+}  // namespace
