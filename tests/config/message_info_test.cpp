@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "config_fixture.h"
+
+namespace configtest {
+namespace {
+
+class MessageInfoTest : public ConfigTest {
+protected:
+    void SetUp() override {
+        ConfigTest::SetUp();
+        putLanguage();
+        ASSERT_TRUE(host.run([&] { settings.language.loadLanguage(programDir().c_str(), "Quorvex"); }));
+    }
+
+    std::vector<std::string> texts() {
+        std::vector<std::string> out;
+        for (int n = 0; n < 6; ++n) out.push_back(settings.items[n].text ? settings.items[n].text : "<none>");
+        return out;
+    }
+
+    Settings settings;
+};
+
+TEST_F(MessageInfoTest, LinesBecomeHeaderTexts) {
+    const std::string subject100 = std::string(78, 's') + std::string(22, 't');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"blanks for underscores", "Ann_Lee\nBob\nHello_there\n42\nLocal_Chat_Area\nY\n",
+         {"Ann Lee", "Bob", "Hello there", "42", "Local Chat Area", "Private"}},
+        {"small y is not private", "a\nb\nc\nd\ne\ny\n", {"a", "b", "c", "d", "e", "Public"}},
+        {"Yes is private", "a\nb\nc\nd\ne\nYes\n", {"a", "b", "c", "d", "e", "Private"}},
+        {"N is not private", "a\nb\nc\nd\ne\nN\n", {"a", "b", "c", "d", "e", "Public"}},
+        {"empty lines", "\n\n\n\n\n\n", {"", "", "", "", "", "Public"}},
+        {"lines after the sixth", "a\nb\nc\nd\ne\nY\nextra\n", {"a", "b", "c", "d", "e", "Private"}},
+        {"DOS line ends", "a\r\nb\r\nc\r\nd\r\ne\r\nY\r\n", {"a", "b", "c", "d", "e", "Private"}},
+        {"last line without line end", "a\nb\nc\nd\ne\nY", {"a", "b", "c", "d", "e", "Private"}},
+        {"long subject shifts the fields", "Ann\nBob\n" + subject100 + "\n42\nArea\nY\n",
+         {"Ann", "Bob", std::string(78, 's'), std::string(22, 't'), "42", "Public"}},
+        {"five lines", "a\nb\nc\nd\ne\n", {"a", "b", "c", "d", "e", "<none>"}},
+        {"empty file", "", {"<none>", "<none>", "<none>", "<none>", "<none>", "<none>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 0; n < 6; ++n) settings.items[n].setText(nullptr);
+        put("MSGINF", c.file);
+        readMessageInfo(settings);
+        EXPECT_EQ(texts(), c.texts);
+    }
+}
+
+TEST_F(MessageInfoTest, ReadFromTheCurrentDirectoryOnly) {
+    put("prog/MSGINF", "a\nb\nc\nd\ne\nY\n");
+    readMessageInfo(settings);
+    EXPECT_EQ(texts(), std::vector<std::string>(6, "<none>"));
+    put("msginf", "lower\n");  // names are found regardless of case
+    readMessageInfo(settings);
+    EXPECT_STREQ(settings.items[Settings::from].text, "lower");
+}
+
+TEST_F(MessageInfoTest, LoadingTheConfigurationReadsIt) {
+    put("MSGINF", "Ann\nBob\nHi\n7\nMain\nN\n");
+    Settings loaded;
+    ASSERT_TRUE(host.run([&] { loaded.loadConfiguration(programDir().c_str(), "Quorvex"); }));
+    EXPECT_STREQ(loaded.items[Settings::from].text, "Ann");
+    EXPECT_STREQ(loaded.items[Settings::privateMsg].text, "Public");
+}
+
+}  // namespace
+}  // namespace configtest
