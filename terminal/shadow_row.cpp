@@ -35,14 +35,13 @@ TextAttr ShadowRow::syncAttr() {
 
 int ShadowRow::takeChanges(char* out) {
     int first = 0;
-    int last = width;
+    int last = width - 1;  // the whole row: out needs width + 1 bytes
     int result;
     if (wantedAttr != shownAttr) {
         result = colorChanged;
     } else {
         while (first < width && wantedText[first] == shownText[first]) ++first;
         if (first == width) return noChange;
-        last = width - 1;
         while (last > first && wantedText[last] == shownText[last]) --last;
         result = first;
     }

@@ -85,7 +85,7 @@ void ShadowWindow::scrollUp(std::uint8_t from, std::uint8_t count) {
     if (!theScreen->scrollUp(top, static_cast<std::uint8_t>(top + count - 1), 1)) return;
     auto begin = shadowRows.begin() + from;
     std::rotate(begin, begin + 1, begin + count);
-    clearRow(static_cast<std::uint8_t>(from + count - 1));
+    freedRow(static_cast<std::uint8_t>(from + count - 1));
 }
 
 void ShadowWindow::scrollDown(std::uint8_t from, std::uint8_t count) {
@@ -94,5 +94,13 @@ void ShadowWindow::scrollDown(std::uint8_t from, std::uint8_t count) {
     if (!theScreen->scrollDown(top, static_cast<std::uint8_t>(top + count - 1), 1)) return;
     auto begin = shadowRows.begin() + from;
     std::rotate(begin, begin + count - 1, begin + count);
-    clearRow(from);
+    freedRow(from);
+}
+
+// The scroll filled the freed line with the current colour, which need not
+// be the window's: recording it makes the next update repaint the row when
+// they differ, so no blank cell keeps a stray background.
+void ShadowWindow::freedRow(std::uint8_t row) {
+    clearRow(row);
+    shadowRows[row]->shownAttr = theScreen->getColor();
 }

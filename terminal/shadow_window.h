@@ -39,4 +39,5 @@ public:
 
 private:
     bool validBand(std::uint8_t from, std::uint8_t count) const;
+    void freedRow(std::uint8_t row);
 };
