@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "editor/rows.h"
+#include "host/types.h"
+
+class ShadowWindow;
+class StatusSink;
+
+// An editable text shown in one screen window: a flat buffer of paragraphs,
+// its row index, a cursor and the part of the text the window shows.
+class Text {
+public:
+    explicit Text(ShadowWindow* window);
+    virtual ~Text();
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+
+    virtual void toggleInsertMode();
+    virtual std::int16_t currentRow();
+    virtual const char* rowText(std::int16_t row);
+    virtual void rewrap();
+    virtual bool insertChar(std::uint8_t c);
+    virtual bool backspace();
+    virtual bool deleteChar();
+    virtual bool deleteWordRight();
+    virtual bool deleteRow();
+    virtual bool insertString(const char* s);
+    virtual std::uint16_t percentUsed();
+    virtual const char* wordBeforeCursor();
+    virtual const char* currentParagraph();
+    virtual std::uint16_t loadFile(const char* path);
+    virtual bool saveFile(const char* path, const char* trailer);
+    virtual void placeCursor();
+    virtual bool cursorLeft();
+    virtual bool cursorRight();
+    virtual bool cursorUp();
+    virtual bool cursorDown();
+    virtual bool pageUp();
+    virtual bool pageDown();
+    virtual bool rowHome();
+    virtual bool rowEnd();
+    virtual bool wordLeft();
+    virtual bool wordRight();
+    virtual bool centerRow();
+    virtual void drawWindow();
+    virtual KeyCode handleKey(KeyCode k);
+
+    bool clear();
+    std::uint16_t cursorOffset() const { return cursor; }
+
+    // Cursor and window upkeep.
+    void locateCursor();
+    void placeInRow(std::uint8_t column, std::int16_t row);
+    bool scrollDownOne();
+    bool scrollUpOne();
+    bool openGap(std::uint16_t n);
+    void setCursorOffset(std::uint16_t offset);
+
+    Rows rows;
+    std::uint8_t cursorColumn = 0;
+    std::uint8_t cursorRowInWindow = 0;
+    ShadowWindow* window;
+    char* buffer;
+    std::uint16_t length = 0;
+    std::uint16_t cursor = 0;
+    std::uint16_t windowStart = 0;
+    std::uint16_t windowEnd = 0;
+    std::int16_t topRow = 0;
+    char rowBuffer[128] = {};
+    bool needsRedraw = true;
+    bool editable = true;
+    std::uint8_t firstWindowRow = 0;
+    std::uint8_t wrapWidth = 0;
+    std::uint8_t windowHeight = 0;
+    TextAttr textAttr = 0;
+    // Where a refused file is reported; not owned.
+    StatusSink* statusSink = nullptr;
+    // The size of buffer, fixed at construction.
+    std::uint16_t capacity;
+
+protected:
+    // Letters A to Z and a to z and digits; every other byte separates words.
+    static bool isWordChar(char c);
+    // Brings the window down (up) until it shows the cursor.
+    void followCursorDown();
+    void followCursorUp();
+    void removeRange(std::uint16_t from, std::uint16_t n);
+
+private:
+    char wordBuffer[32] = {};
+    char paragraphBuffer[1024] = {};
+};

@@ -1,0 +1,74 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "config/settings.h"
+#include "editor/text.h"
+#include "host/scripted/scripted_host.h"
+#include "terminal/screen.h"
+#include "terminal/shadow_window.h"
+
+// A host, settings, a screen and a window of the given size for a text.
+struct TextFixture : ::testing::Test {
+    ScriptedHost host;
+    Settings settings;
+    Screen* screen = nullptr;
+    ShadowWindow* window = nullptr;
+
+    TextFixture()
+    {
+        theSettings = &settings;
+        settings.textCapacity = 32767;
+        settings.rowCapacity = 2047;
+        settings.insertMode = true;
+        settings.fastScroll = false;
+        screen = new Screen;
+        theScreen = screen;
+    }
+    ~TextFixture() override
+    {
+        delete window;
+        theScreen = nullptr;
+        delete screen;
+        theSettings = nullptr;
+    }
+
+    // Gives the text a window of width columns and height rows.
+    void attach(Text& t, int width, int height)
+    {
+        delete window;
+        window = new ShadowWindow(0, 1, static_cast<std::uint8_t>(width - 1),
+                                  static_cast<std::uint8_t>(height), 0x07);
+        t.window = window;
+        t.wrapWidth = static_cast<std::uint8_t>(width);
+        t.windowHeight = static_cast<std::uint8_t>(height);
+        t.firstWindowRow = 0;
+        t.textAttr = 0x07;
+    }
+
+    // Replaces the whole text and puts the cursor at offset.
+    static void fill(Text& t, const std::string& s, std::uint16_t offset = 0)
+    {
+        t.clear();
+        std::memcpy(t.buffer, s.data(), s.size());
+        t.length = static_cast<std::uint16_t>(s.size());
+        t.rewrap();
+        t.setCursorOffset(offset);
+        t.locateCursor();
+    }
+
+    static std::string content(const Text& t) { return std::string(t.buffer, t.length); }
+
+    void keys(Text& t, std::initializer_list<KeyCode> ks)
+    {
+        for (KeyCode k : ks)
+            EXPECT_EQ(t.handleKey(k), 0) << "key " << k;
+    }
+    void type(Text& t, const std::string& s)
+    {
+        for (unsigned char c : s)
+            EXPECT_EQ(t.handleKey(c == '\n' ? 0x0D : c), 0);
+    }
+};
