@@ -1,0 +1,159 @@
+#include "editor/quote_list.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/dos_file.h"
+#include "terminal/key_input.h"
+#include "terminal/shadow_window.h"
+
+QuoteList::QuoteList(ShadowWindow* window) : window(window) {}
+
+QuoteList::~QuoteList() {
+    for (int i = 0; i < capacity; ++i) std::free(lines[i]);
+    std::free(lines);
+}
+
+bool QuoteList::grow() {
+    if (capacity >= maxLines) return false;
+    int newCapacity = lines == nullptr ? growth : (count / growth + 1) * growth;
+    void* p = std::realloc(lines, sizeof(char*) * newCapacity);
+    if (p == nullptr) return false;
+    lines = static_cast<char**>(p);
+    for (int i = count; i < newCapacity; ++i) lines[i] = nullptr;
+    capacity = static_cast<std::int16_t>(newCapacity);
+    return true;
+}
+
+void QuoteList::append(const char* s) {
+    if (count == capacity && !grow()) return;
+    std::free(lines[count]);
+    lines[count] = nullptr;
+    if (s == nullptr) return;
+    std::size_t n = std::strlen(s) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    if (copy == nullptr) return;
+    std::memcpy(copy, s, n);
+    lines[count++] = copy;
+}
+
+const char* QuoteList::lineAt(std::int32_t i) const {
+    return i >= 0 && i < count ? lines[i] : nullptr;
+}
+
+bool QuoteList::popLast(char* dest) {
+    if (count == 0) return false;
+    --count;
+    char* line = lines[count];
+    if (line == nullptr) return false;
+    std::size_t n = std::strlen(line);
+    if (n >= popSize) n = popSize - 1;
+    std::memcpy(dest, line, n);
+    dest[n] = '\0';
+    std::free(line);
+    lines[count] = nullptr;
+    return true;
+}
+
+void QuoteList::removeFirst() {
+    if (count <= 0) return;
+    std::free(lines[0]);
+    std::memmove(lines, lines + 1, sizeof(char*) * (count - 1));
+    --count;
+    lines[count] = nullptr;
+}
+
+bool QuoteList::loadFile(const char* path) {
+    DosFile file;
+    if (!file.open(path, "rt")) return false;
+    char line[lineSize];
+    while (file.gets(line, lineSize) != nullptr) {
+        if (line[0] != '\0') append(line);
+    }
+    append("");
+    file.close();
+    return true;
+}
+
+bool QuoteList::pageUp() {
+    std::int32_t i0 = currentIndex();
+    if (i0 == 0) return false;
+    for (int n = 0; n < paneHeight; ++n) {
+        if (top > 0)
+            --top;
+        else if (cursor > 0)
+            --cursor;
+    }
+    return currentIndex() != i0;
+}
+
+bool QuoteList::pageDown() {
+    std::int32_t i0 = currentIndex();
+    if (count - 1 <= i0) return false;
+    for (int n = 0; n < paneHeight; ++n) {
+        if (count - 1 > top) ++top;
+    }
+    return currentIndex() != i0;
+}
+
+bool QuoteList::lineUp() {
+    if (cursor > 0) {
+        --cursor;
+        return true;
+    }
+    std::int32_t t = top;
+    if (!pageUp()) return false;
+    cursor = t - 1 - top;
+    return true;
+}
+
+bool QuoteList::lineDown() {
+    if (currentIndex() + 1 >= count) return true;
+    if (cursor < paneHeight - 1) {
+        ++cursor;
+        return true;
+    }
+    if (!pageDown()) return false;
+    cursor = 0;
+    return true;
+}
+
+void QuoteList::draw() {
+    if (open) {
+        for (int r = 0; r < paneHeight; ++r) {
+            const char* line = lineAt(top + r);
+            window->setRow(static_cast<std::uint8_t>(paneRow + r), line != nullptr ? line : "", color);
+        }
+    }
+    dirty = false;
+}
+
+void QuoteList::placeCursor() {
+    window->gotoXY(0, static_cast<std::uint8_t>(paneRow + cursor));
+}
+
+namespace {
+
+struct PaneKey {
+    KeyCode key;
+    bool (QuoteList::*move)();
+};
+
+constexpr PaneKey paneKeys[] = {
+    {Key::up, &QuoteList::lineUp},         {0x05, &QuoteList::lineUp},    // Ctrl-E
+    {Key::down, &QuoteList::lineDown},     {0x18, &QuoteList::lineDown},  // Ctrl-X
+    {Key::pageUp, &QuoteList::pageUp},     {0x12, &QuoteList::pageUp},    // Ctrl-R
+    {Key::pageDown, &QuoteList::pageDown}, {0x03, &QuoteList::pageDown},  // Ctrl-C
+};
+
+}  // namespace
+
+KeyCode QuoteList::handleKey(KeyCode k) {
+    for (const PaneKey& p : paneKeys) {
+        if (p.key == k) {
+            dirty = (this->*p.move)();
+            return 0;
+        }
+    }
+    return k;
+}
