@@ -277,6 +277,7 @@ void Text::setCursorOffset(std::uint16_t offset)
         ++topRow;
         rewrap();
     }
+    locateCursor();
 }
 
 // Both loops move the window at least one row a pass, also where a fast

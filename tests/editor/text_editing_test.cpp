@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/text.h"
+#include "tests/editor/text_fixture.h"
+
+namespace {
+
+using Editing = TextFixture;
+
+constexpr KeyCode enter = 0x0D, backspaceKey = 0x08, del = 0x5300, ctrlY = 0x19, ctrlT = 0x14,
+                  ctrlB = 0x02, pgUp = 0x4900, pgDn = 0x5100, up = 0x4800, down = 0x5000,
+                  home = 0x4700, ctrlLeft = 0x7300, ctrlRight = 0x7400, left = 0x4B00,
+                  right = 0x4D00;
+
+std::string numberedRows(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "row" + std::to_string(i) + "\n";
+    return s;
+}
+
+TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
+{
+    struct Case {
+        std::uint16_t at;
+        KeyCode key;
+        const char* result;
+    } cases[] = {
+        {0, 'x', "xb\ncd"},
+        {2, 'x', "abx\ncd"},   // on the newline: inserted
+        {5, 'x', "ab\ncdx"},   // at the end: appended
+        {1, enter, "a\nb\ncd"}, // Enter splits as in insert mode
+    };
+    settings.insertMode = false;
+    for (const Case& c : cases) {
+        Text t(nullptr);
+        attach(t, 20, 5);
+        fill(t, "ab\ncd", c.at);
+        keys(t, {c.key});
+        EXPECT_EQ(content(t), c.result) << "at " << c.at;
+        EXPECT_EQ(t.cursor, c.at + 1);
+    }
+}
+
+TEST_F(Editing, TabAdvancesToTheNextStop)
+{
+    struct Case {
+        int column;
+        int blanks;  // -1: refused
+    } cases[] = {{0, 4}, {5, 3}, {74, 2}, {75, 1}, {76, -1}, {77, -1}};
+    for (bool insertMode : {true, false}) {
+        settings.insertMode = insertMode;
+        for (const Case& c : cases) {
+            Text t(nullptr);
+            attach(t, 79, 5);
+            std::string row(static_cast<std::size_t>(c.column), 'a');
+            fill(t, row + "\n", static_cast<std::uint16_t>(c.column));
+            ASSERT_EQ(t.cursorColumn, c.column);
+            keys(t, {'\t'});
+            std::string expected = row + std::string(c.blanks > 0 ? c.blanks : 0, ' ') + "\n";
+            EXPECT_EQ(content(t), expected) << "column " << c.column;
+            EXPECT_EQ(t.needsRedraw, c.blanks > 0) << "column " << c.column;
+            EXPECT_EQ(t.cursor, c.column + (c.blanks > 0 ? c.blanks : 0));
+        }
+    }
+}
+
+TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
+{
+    Text t(nullptr);
+    attach(t, 10, 3);
+    t.rewrap();
+    type(t, "hello worlds");
+    EXPECT_EQ(content(t), "hello worlds");
+    EXPECT_EQ(t.rows.rowStart(1), 6);
+    EXPECT_EQ(t.cursorRowInWindow, 1);
+    EXPECT_EQ(t.cursorColumn, 6);
+}
+
+TEST_F(Editing, EnterOnTheLastWindowRowScrolls)
+{
+    Text t(nullptr);
+    attach(t, 10, 3);
+    fill(t, "a\nb\nc");
+    t.setCursorOffset(5);
+    ASSERT_EQ(t.cursorRowInWindow, 2);
+    keys(t, {enter});
+    EXPECT_EQ(t.topRow, 1);
+    EXPECT_EQ(t.cursorRowInWindow, 2);
+    EXPECT_EQ(t.currentRow(), 3);
+}
+
+TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
+{
+    for (bool fast : {false, true}) {
+        settings.fastScroll = fast;
+        Text t(nullptr);
+        attach(t, 10, 3);
+        fill(t, numberedRows(10));
+        keys(t, {down, down, down, down, down, down});  // row 6, window rows 4 to 6
+        keys(t, {up, up, home});                        // first character of row 4
+        ASSERT_EQ(t.topRow, 4);
+        ASSERT_EQ(t.cursorRowInWindow, 0);
+        keys(t, {backspaceKey});
+        EXPECT_EQ(t.topRow, fast ? 2 : 3) << "fast " << fast;
+        EXPECT_EQ(t.currentRow(), 3);
+        EXPECT_STREQ(t.rowText(3), "row3row4\n");
+        EXPECT_EQ(t.cursor, 19);
+    }
+}
+
+TEST_F(Editing, BackspaceAndDeleteAtTheEdges)
+{
+    Text t(nullptr);
+    attach(t, 10, 3);
+    fill(t, "ab", 0);
+    keys(t, {backspaceKey});
+    EXPECT_EQ(content(t), "ab");
+    EXPECT_TRUE(t.needsRedraw);  // the result is the editable flag
+    t.setCursorOffset(2);
+    keys(t, {del});
+    EXPECT_EQ(content(t), "ab");
+    keys(t, {backspaceKey});
+    EXPECT_EQ(content(t), "a");
+    keys(t, {left, 0x7F});  // character 127 deletes
+    EXPECT_EQ(content(t), "");
+    keys(t, {0xFF});        // character 255 is text
+    EXPECT_EQ(content(t), "\xFF");
+}
+
+TEST_F(Editing, WordMoves)
+{
+    struct Case {
+        KeyCode key;
+        std::uint16_t from;
+        std::uint16_t to;
+        bool result;
+    } cases[] = {
+        {ctrlLeft, 5, 4, true},    // right after the first letter of "def"
+        {ctrlLeft, 4, 0, true},    // after the blank following "abc"
+        {ctrlLeft, 9, 4, true},    // after "def, "
+        {ctrlLeft, 0, 0, false},
+        {ctrlRight, 0, 4, true},
+        {ctrlRight, 3, 4, true},   // on the blank: over separators only
+        {ctrlRight, 4, 9, true},
+        {ctrlRight, 9, 11, true},  // the last word: to the end
+        {ctrlRight, 11, 11, false},// one before the end
+    };
+    for (const Case& c : cases) {
+        Text t(nullptr);
+        attach(t, 20, 3);
+        fill(t, "abc def, gh", c.from);
+        keys(t, {c.key});
+        EXPECT_EQ(t.cursor, c.to) << "from " << c.from;
+        EXPECT_EQ(t.needsRedraw, c.result) << "from " << c.from;
+    }
+}
+
+TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll)
+{
+    settings.fastScroll = true;
+    Text t(nullptr);
+    attach(t, 10, 3);
+    fill(t, "a" + std::string(20, '\n') + "b");
+    keys(t, {ctrlRight});
+    EXPECT_EQ(t.cursor, 21);
+    EXPECT_EQ(t.currentRow(), 20);
+    EXPECT_LE(t.topRow, 20);
+    EXPECT_GT(t.topRow + 3, 20);
+}
+
+TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
+{
+    struct Case {
+        std::string text;
+        std::uint16_t at;
+        std::string result;
+    } cases[] = {
+        {"ab\ncd", 4, "ab\n"},                      // the last row
+        {"abcd efgh ijkl mnop\n", 6, "abcd ijkl mnop\n"}, // a wrapped row
+        {"ab\ncd\nef", 1, "cd\nef"},
+    };
+    for (const Case& c : cases) {
+        Text t(nullptr);
+        attach(t, 10, 3);
+        fill(t, c.text, c.at);
+        keys(t, {ctrlY});
+        EXPECT_EQ(content(t), c.result) << c.text;
+        EXPECT_TRUE(t.needsRedraw);
+        EXPECT_EQ(t.buffer[t.length], 0);
+    }
+}
+
+TEST_F(Editing, DeleteWordRight)
+{
+    Text t(nullptr);
+    attach(t, 20, 3);
+    fill(t, "abc def, gh", 1);
+    keys(t, {ctrlT});
+    EXPECT_EQ(content(t), "adef, gh");
+    EXPECT_EQ(t.cursor, 1);
+    t.setCursorOffset(7);
+    keys(t, {ctrlT});  // one before the end: nothing
+    EXPECT_EQ(content(t), "adef, gh");
+    EXPECT_FALSE(t.needsRedraw);
+}
+
+TEST_F(Editing, CenterRow)
+{
+    Text t(nullptr);
+    attach(t, 79, 3);
+    fill(t, "abcdefg\nx", 3);
+    keys(t, {ctrlB});
+    EXPECT_EQ(content(t), std::string(35, ' ') + "abcdefg\nx");
+    EXPECT_EQ(t.cursor, 38);  // still on the d
+    EXPECT_TRUE(t.needsRedraw);
+    keys(t, {ctrlB});         // already centred
+    EXPECT_EQ(t.length, 44);
+    EXPECT_FALSE(t.needsRedraw);
+
+    fill(t, std::string(36, ' ') + "abcdefg\n", 0);
+    keys(t, {ctrlB});  // never shifted left
+    EXPECT_EQ(t.length, 44);
+    fill(t, "     \n", 0);
+    keys(t, {ctrlB});  // the newline counts as the one character
+    EXPECT_EQ(content(t), std::string(39, ' ') + "\n");
+}
+
+TEST_F(Editing, PagingStopsAtBothEnds)
+{
+    Text t(nullptr);
+    attach(t, 10, 3);
+    fill(t, numberedRows(10));
+    keys(t, {pgUp});
+    EXPECT_FALSE(t.needsRedraw);
+    EXPECT_EQ(t.cursor, 0);
+
+    keys(t, {down, pgDn});
+    EXPECT_TRUE(t.needsRedraw);
+    EXPECT_EQ(t.topRow, 3);
+    EXPECT_EQ(t.cursorRowInWindow, 1);
+    EXPECT_STREQ(t.currentParagraph(), "row4");
+
+    for (int i = 0; i < 5; ++i)
+        keys(t, {pgDn});
+    EXPECT_EQ(t.currentRow(), 10);  // the empty row after the final newline
+    std::uint16_t at = t.cursor;
+    keys(t, {pgDn});
+    EXPECT_FALSE(t.needsRedraw);
+    EXPECT_EQ(t.cursor, at);
+
+    keys(t, {pgUp});
+    EXPECT_TRUE(t.needsRedraw);
+    EXPECT_EQ(t.currentRow(), 7);
+}
+
+TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
+{
+    Text t(nullptr);
+    attach(t, 20, 8);
+    fill(t, numberedRows(200));
+    keys(t, {down, down, right, right, right});
+    for (int page = 1; page < 20; ++page) {
+        keys(t, {pgDn});
+        EXPECT_EQ(t.cursorRowInWindow, 2);
+        EXPECT_EQ(t.cursorColumn, 3);
+        EXPECT_EQ(t.currentParagraph(), "row" + std::to_string(t.currentRow()));
+    }
+}
+
+TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
+{
+    Text t(nullptr);
+    attach(t, 20, 3);
+    fill(t, "abc def\nxy", 0);
+    t.editable = false;
+    for (KeyCode k : {KeyCode('q'), enter, KeyCode('\t'), del, KeyCode(0x7F), ctrlY}) {
+        keys(t, {k});
+        EXPECT_EQ(content(t), "abc def\nxy") << "key " << k;
+    }
+    t.setCursorOffset(1);
+    keys(t, {backspaceKey});
+    EXPECT_EQ(content(t), "abc def\nxy");
+    keys(t, {right, down});
+    EXPECT_EQ(t.cursor, 10);
+    t.setCursorOffset(0);
+    keys(t, {ctrlT});
+    EXPECT_EQ(content(t), "def\nxy");
+}
+
+TEST_F(Editing, FullTextRefusesCharacters)
+{
+    settings.textCapacity = 8;
+    Text t(nullptr);
+    attach(t, 20, 3);
+    type(t, "abcdefg");
+    EXPECT_TRUE(t.needsRedraw);
+    keys(t, {'h'});
+    EXPECT_FALSE(t.needsRedraw);
+    keys(t, {'\t'});
+    EXPECT_EQ(content(t), "abcdefg");
+    EXPECT_EQ(t.buffer[7], 0);
+    EXPECT_FALSE(t.insertString("z\n"));
+    t.setCursorOffset(0);
+    settings.insertMode = false;
+    keys(t, {'z'});  // overwriting needs no room
+    EXPECT_EQ(content(t), "zbcdefg");
+}
+
+TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
+{
+    Text t(nullptr);
+    attach(t, 20, 3);
+    fill(t, "ab\ncd", 4);
+    EXPECT_TRUE(t.insertString("> q\n"));
+    EXPECT_EQ(content(t), "ab\n> q\ncd");
+    EXPECT_EQ(t.cursor, 3);
+    EXPECT_FALSE(t.insertString(""));
+}
+
+TEST_F(Editing, KeysHandedBack)
+{
+    Text t(nullptr);
+    attach(t, 20, 3);
+    fill(t, "ab");
+    for (KeyCode k : {KeyCode(0x05), KeyCode(0x1B), KeyCode(0x0B), KeyCode(0x1A), KeyCode(0x6800),
+                      KeyCode(0x3000), KeyCode(0x0100)})
+        EXPECT_EQ(t.handleKey(k), k);
+    EXPECT_EQ(content(t), "ab");
+
+    bool raw = settings.rawKeys, insert = settings.insertMode;
+    keys(t, {0x2500, 0x5200});
+    EXPECT_NE(settings.rawKeys, raw);
+    EXPECT_NE(settings.insertMode, insert);
+    keys(t, {0x16});
+    EXPECT_EQ(settings.insertMode, insert);
+    keys(t, {0x11});  // Ctrl-Q clears
+    EXPECT_EQ(t.length, 0);
+}
+
+}  // namespace
