@@ -1,0 +1,219 @@
+#include "editor/message_editor.h"
+
+#include <cstdio>
+
+#include "config/language_table.h"
+#include "config/settings.h"
+#include "terminal/key_input.h"
+#include "terminal/screen.h"
+
+MessageEditor* theEditor = nullptr;
+
+namespace {
+
+constexpr KeyCode ctrlK = 0x0B;
+constexpr KeyCode enter = 0x0D;
+constexpr KeyCode ctrlQ = 0x11;
+constexpr KeyCode ctrlU = 0x15;
+constexpr KeyCode ctrlY = 0x19;
+constexpr int quoteTitleText = 13;
+
+struct FocusKey {
+    KeyCode key;
+    void (*run)(MessageEditor&);
+};
+
+// Keys of the editor itself while the quote pane has the focus.
+const FocusKey paneKeys[] = {
+    {ctrlK, [](MessageEditor& e) { e.closeQuoteWindow(); }},
+    {ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
+};
+
+// Keys of the editor itself while the text has the focus.
+const FocusKey textKeys[] = {
+    {ctrlK,
+     [](MessageEditor& e) {
+         if (!e.closeQuoteWindow()) e.openQuoteWindow();
+     }},
+    {ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
+    {ctrlU, [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
+    {ctrlY, [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
+};
+
+template <std::size_t N>
+bool runFocusKey(const FocusKey (&keys)[N], KeyCode k, MessageEditor& editor) {
+    for (const FocusKey& f : keys) {
+        if (f.key == k) {
+            f.run(editor);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+MessageEditor::MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
+                             TextAttr attr)
+    : window(std::make_unique<ShadowWindow>(x1, y1, x2, y2, attr)),
+      message(std::make_unique<Message>(window.get())),
+      quoteList(std::make_unique<QuoteList>(window.get())) {
+    TextAttr textAttr = 0;
+    TextAttr quoteAttr = 0;
+    if (theSettings != nullptr) {
+        const ScreenItem& item = theSettings->items[Settings::textWindow];
+        textAttr = item.attr;
+        quoteAttr = item.length;  // the item's length byte holds the quote colour
+    }
+    std::uint8_t height = window->height;
+    message->firstWindowRow = 0;
+    message->windowHeight = height;
+    message->wrapWidth = window->width;
+    message->editable = true;
+    message->textAttr = textAttr;
+    message->quoteAttr = quoteAttr;
+
+    quoteList->color = quoteAttr;
+    quoteList->paneRow = static_cast<std::uint8_t>(height / 3 * 2);
+    quoteList->paneHeight = static_cast<std::uint8_t>(height - quoteList->paneRow);
+    quoteList->open = false;
+    quoteList->focus = false;
+
+    // Only the ANSI driver cannot scroll a band of rows, so only there does
+    // paging the window save anything on the line.
+    if (theSettings != nullptr && (theScreen == nullptr || theScreen->terminalKind != Screen::kindAnsi))
+        theSettings->fastScroll = false;
+}
+
+MessageEditor::~MessageEditor() = default;
+
+KeyCode MessageEditor::run() {
+    if (theKeyInput->isEmpty()) {
+        theKeyInput->peekKey();
+        return 0;
+    }
+    KeyCode command = 0;
+    do {
+        command = handleKey(theKeyInput->waitKey());
+        refresh();
+    } while (command == 0 && !theKeyInput->isEmpty());
+    return command;
+}
+
+KeyCode MessageEditor::handleKey(KeyCode k) {
+    return quoteList->focus ? handlePaneKey(k) : handleTextKey(k);
+}
+
+KeyCode MessageEditor::handlePaneKey(KeyCode k) {
+    if (k == enter) {
+        quoteCurrentLine();
+        return 0;
+    }
+    if (runFocusKey(paneKeys, k, *this)) return 0;
+    return quoteList->handleKey(k);
+}
+
+KeyCode MessageEditor::handleTextKey(KeyCode k) {
+    if (runFocusKey(textKeys, k, *this)) return 0;
+    return message->handleKey(k);
+}
+
+// Copies the pane's current line above the text cursor's row and moves both
+// on, so that each Enter quotes the next line.
+void MessageEditor::quoteCurrentLine() {
+    if (!message->editable) return;
+    const char* line = quoteList->lineAt(quoteList->currentIndex());
+    if (line != nullptr && line[0] != '\0') message->insertString(line);
+    message->cursorDown();
+    message->needsRedraw = true;
+    if (quoteList->lineDown()) quoteList->dirty = true;
+}
+
+bool MessageEditor::openQuoteWindow() {
+    // A window too low for a title bar above the pane cannot show it.
+    if (quoteList->lineCount() == 0 || quoteList->paneRow == 0) return false;
+    quoteList->open = true;
+    quoteList->dirty = true;
+    message->windowHeight = static_cast<std::uint8_t>(window->height - quoteList->paneHeight - 1);
+    message->needsRedraw = true;
+    std::snprintf(workBuffer, sizeof workBuffer, " %s", getText(quoteTitleText));
+    TextAttr titleAttr = theSettings != nullptr ? theSettings->items[Settings::menuBar].attr : 0;
+    window->setRow(static_cast<std::uint8_t>(quoteList->paneRow - 1), workBuffer, titleAttr);
+    return true;
+}
+
+bool MessageEditor::closeQuoteWindow() {
+    if (!quoteList->open) return false;
+    quoteList->open = false;
+    quoteList->focus = false;
+    message->needsRedraw = true;
+    message->windowHeight = window->height;
+    return true;
+}
+
+bool MessageEditor::toggleQuoteFocus() {
+    if (quoteList->lineCount() == 0) return true;
+    message->needsRedraw = true;
+    if (quoteList->focus) {
+        quoteList->focus = false;
+        return true;
+    }
+    if (!quoteList->open && !openQuoteWindow()) return true;
+    quoteList->focus = true;
+    quoteList->dirty = true;
+    return true;
+}
+
+bool MessageEditor::cutRow() {
+    if (!message->editable) return false;
+    const char* row = message->rowText(message->currentRow());
+    if (row != nullptr && row[0] != '\0') {
+        if (!cutList) cutList = std::make_unique<QuoteList>(window.get());
+        cutList->append(row);
+        if (cutList->lineCount() > cutLimit) cutList->removeFirst();
+    }
+    return message->deleteRow();
+}
+
+bool MessageEditor::undeleteRow() {
+    if (!cutList || !message->editable) return false;
+    if (!cutList->popLast(workBuffer)) return false;
+    if (message->insertString(workBuffer)) return true;
+    // No room in the text: keep the row for a later Ctrl-U.
+    cutList->append(workBuffer);
+    return false;
+}
+
+bool MessageEditor::isNearlyFull() { return message->percentUsed() >= nearlyFullPercent; }
+
+bool MessageEditor::lockIfFull() {
+    if (message->percentUsed() < lockPercent) return false;
+    message->editable = false;
+    return true;
+}
+
+bool MessageEditor::drawChanges() {
+    if (!quoteList->dirty && !message->needsRedraw) return false;
+    message->drawWindow();
+    // The pane draws only while open, and clears its request either way.
+    quoteList->draw();
+    return true;
+}
+
+void MessageEditor::placeCursor() {
+    if (quoteList->focus)
+        quoteList->placeCursor();
+    else
+        message->placeCursor();
+}
+
+void MessageEditor::refresh() {
+    if (drawChanges()) window->update();
+    placeCursor();
+}
+
+void MessageEditor::repaint() {
+    drawChanges();
+    window->redraw();
+    placeCursor();
+}

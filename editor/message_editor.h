@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "editor/message.h"
+#include "editor/quote_list.h"
+#include "host/types.h"
+#include "terminal/shadow_window.h"
+
+// The editing area: one window shared by the message text and, when open,
+// the quote pane below it, plus the cut list of rows removed with Ctrl-Y.
+class MessageEditor {
+public:
+    static constexpr std::int16_t cutLimit = 64;
+    static constexpr std::uint16_t nearlyFullPercent = 90;
+    static constexpr std::uint16_t lockPercent = 99;
+
+    MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, TextAttr attr);
+    ~MessageEditor();
+    MessageEditor(const MessageEditor&) = delete;
+    MessageEditor& operator=(const MessageEditor&) = delete;
+
+    // Works off the waiting keys; returns the first key it does not handle
+    // itself (a command), or 0.
+    KeyCode run();
+    // Sends what changed and places the cursor.
+    void refresh();
+    // As refresh, but sends the whole window (after the screen was cleared).
+    void repaint();
+
+    bool openQuoteWindow();
+    bool closeQuoteWindow();
+    bool toggleQuoteFocus();
+    bool cutRow();
+    bool undeleteRow();
+    bool isNearlyFull();
+    // Makes the text read-only for good once it is 99 per cent full.
+    bool lockIfFull();
+
+    std::unique_ptr<QuoteList> cutList;  // created on the first cut
+    std::unique_ptr<ShadowWindow> window;
+    char workBuffer[128] = {};
+    std::unique_ptr<Message> message;
+    std::unique_ptr<QuoteList> quoteList;
+
+private:
+    KeyCode handleKey(KeyCode k);
+    KeyCode handlePaneKey(KeyCode k);
+    KeyCode handleTextKey(KeyCode k);
+    void quoteCurrentLine();
+    // Rebuilds the wanted rows when something changed; true when it did.
+    bool drawChanges();
+    void placeCursor();
+};
+
+// The one MessageEditor, null until start-up creates it.
+extern MessageEditor* theEditor;

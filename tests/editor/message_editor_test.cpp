@@ -1,0 +1,334 @@
+#include "editor/message_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "config/settings.h"
+#include "host/scripted/scripted_host.h"
+#include "terminal/key_input.h"
+#include "terminal/screen.h"
+
+namespace {
+
+constexpr KeyCode ctrlK = 0x0B, enter = 0x0D, ctrlQ = 0x11, ctrlT = 0x14, ctrlU = 0x15,
+                  ctrlY = 0x19, escape = 0x1B;
+constexpr TextAttr textColour = 0x07, quoteColour = 0x0E, menuColour = 0x70;
+
+// An editor on an ANSI caller's screen, window rows 1 to 21 (21 rows).
+class EditorTest : public ::testing::Test {
+protected:
+    explicit EditorTest(std::int16_t capacity = 32767, std::int32_t speed = 2400,
+                        std::uint16_t flags = HostValues::flagAnsi) {
+        host.tickStep = 1;
+        host.values.connectionSpeed = speed;
+        host.values.userFlags = flags;
+        settings.textCapacity = capacity;
+        settings.rowCapacity = 2047;
+        settings.fastScroll = true;
+        settings.items[Settings::textWindow].row = 1;
+        settings.items[Settings::textWindow].attr = textColour;
+        settings.items[Settings::textWindow].length = quoteColour;
+        settings.items[Settings::menuBar].attr = menuColour;
+        theSettings = &settings;
+        screen = std::make_unique<Screen>();
+        theScreen = screen.get();
+        theKeyInput = &input;
+        editor = std::make_unique<MessageEditor>(0, 1, 78, 21, textColour);
+        theEditor = editor.get();
+    }
+    ~EditorTest() override {
+        theEditor = nullptr;
+        editor.reset();
+        theKeyInput = nullptr;
+        theScreen = nullptr;
+        theSettings = nullptr;
+    }
+
+    // Queues the keys (at most eight) and runs the editor once over them.
+    KeyCode press(std::initializer_list<KeyCode> keys) {
+        for (KeyCode k : keys) EXPECT_TRUE(input.pushKey(k, false));
+        KeyCode command = 0;
+        EXPECT_TRUE(host.run([&] { command = editor->run(); }));
+        return command;
+    }
+    std::string text() const { return std::string(editor->message->buffer, editor->message->length); }
+    void quoteLines(int n) {
+        for (int i = 0; i < n - 1; ++i)
+            editor->quoteList->append(("line " + std::to_string(i) + "\n").c_str());
+        editor->quoteList->append("");
+    }
+
+    ScriptedHost host;
+    Settings settings;
+    std::unique_ptr<Screen> screen;
+    KeyInput input;
+    std::unique_ptr<MessageEditor> editor;
+};
+
+TEST_F(EditorTest, RunWithoutKeysPollsOnceAndReturns) {
+    host.typeCaller("a");
+    EXPECT_EQ(press({}), 0);
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(host.releases, 0);  // the poll found the key
+    EXPECT_EQ(input.peekKey(), 'a');
+    EXPECT_EQ(press({}), 0);
+    EXPECT_EQ(text(), "a");
+}
+
+TEST_F(EditorTest, RunConsumesEveryKeyWhenNoneIsACommand) {
+    EXPECT_EQ(press({'a', 'b', 'c', 0x4B00, 'x'}), 0);
+    EXPECT_TRUE(input.isEmpty());
+    EXPECT_EQ(text(), "abxc");
+    EXPECT_EQ(host.console().rowText(1), "abxc");
+}
+
+TEST_F(EditorTest, RunStopsAtTheFirstCommand) {
+    EXPECT_EQ(press({'a', escape, 'b', 0x6800}), escape);
+    EXPECT_EQ(text(), "a");
+    EXPECT_EQ(press({}), 0x6800);
+    EXPECT_EQ(text(), "ab");
+    EXPECT_TRUE(input.isEmpty());
+}
+
+TEST_F(EditorTest, LayoutOfATwentyOneRowWindow) {
+    const char* lang = "editor_test_lang";
+    std::filesystem::path dir = std::filesystem::temp_directory_path();
+    {
+        std::ofstream f(dir / (std::string(lang) + ".LNG"), std::ios::binary);
+        for (int i = 0; i < 28; ++i) f << (i == 13 ? "Quoted message" : "text " + std::to_string(i)) << ";\r\n";
+    }
+    EXPECT_TRUE(host.run([&] { settings.language.loadLanguage((dir.string() + "/").c_str(), lang); }));
+    std::filesystem::remove(dir / (std::string(lang) + ".LNG"));
+
+    EXPECT_EQ(editor->window->height, 21);
+    EXPECT_EQ(editor->message->windowHeight, 21);
+    EXPECT_EQ(editor->message->wrapWidth, 79);
+    EXPECT_EQ(editor->quoteList->paneRow, 14);
+    EXPECT_EQ(editor->quoteList->paneHeight, 7);
+    EXPECT_EQ(editor->quoteList->color, quoteColour);
+    EXPECT_EQ(editor->message->quoteAttr, quoteColour);
+    EXPECT_EQ(editor->message->textAttr, textColour);
+
+    quoteLines(3);
+    EXPECT_EQ(press({ctrlK}), 0);
+    EXPECT_EQ(editor->message->windowHeight, 13);
+    EXPECT_STREQ(editor->workBuffer, " Quoted message");
+    EXPECT_EQ(editor->window->shadowRows[13]->wantedAttr, menuColour);
+    // What the caller sees: text rows, the title bar, then the pane.
+    EXPECT_EQ(host.console().rowText(1 + 13), " Quoted message");
+    EXPECT_EQ(host.console().cell(0, 1 + 13).attr, menuColour);
+    EXPECT_EQ(host.console().rowText(1 + 14), "line 0");
+    EXPECT_EQ(host.console().rowText(1 + 15), "line 1");
+    EXPECT_EQ(host.console().cell(0, 1 + 14).attr, quoteColour);
+}
+
+TEST_F(EditorTest, CtrlKOpensAndClosesThePane) {
+    quoteLines(3);
+    press({ctrlK});
+    EXPECT_TRUE(editor->quoteList->open);
+    EXPECT_FALSE(editor->quoteList->focus);
+    press({ctrlK});
+    EXPECT_FALSE(editor->quoteList->open);
+    EXPECT_EQ(editor->message->windowHeight, 21);
+    EXPECT_EQ(host.console().rowText(1 + 14), "");
+
+    press({ctrlQ});
+    EXPECT_TRUE(editor->quoteList->open);
+    EXPECT_TRUE(editor->quoteList->focus);
+    EXPECT_EQ(host.console().cursorRow(), 1 + 14);
+    press({ctrlK});
+    EXPECT_FALSE(editor->quoteList->open);
+    EXPECT_FALSE(editor->quoteList->focus);
+    EXPECT_EQ(press({'x'}), 0);
+    EXPECT_EQ(text(), "x");
+}
+
+TEST_F(EditorTest, CtrlQMovesTheFocusBackAndForth) {
+    quoteLines(3);
+    press({ctrlQ});
+    EXPECT_TRUE(editor->quoteList->focus);
+    press({ctrlQ});
+    EXPECT_TRUE(editor->quoteList->open);
+    EXPECT_FALSE(editor->quoteList->focus);
+    EXPECT_EQ(host.console().cursorRow(), 1);
+}
+
+TEST_F(EditorTest, NothingToQuote) {
+    EXPECT_EQ(press({ctrlQ, ctrlK}), 0);
+    EXPECT_FALSE(editor->quoteList->open);
+    EXPECT_FALSE(editor->quoteList->focus);
+    EXPECT_EQ(editor->message->windowHeight, 21);
+    for (int r = 1; r <= 21; ++r) EXPECT_EQ(host.console().rowText(r), "") << r;
+    EXPECT_FALSE(editor->openQuoteWindow());
+    EXPECT_TRUE(editor->toggleQuoteFocus());
+}
+
+TEST_F(EditorTest, KeysThePaneDoesNotUseAreCommands) {
+    quoteLines(13);
+    press({ctrlQ});
+    EXPECT_EQ(press({0x5100, 'x'}), 'x');
+    EXPECT_EQ(editor->quoteList->top, 7);
+    EXPECT_EQ(host.console().rowText(1 + 14), "line 7");
+    EXPECT_EQ(text(), "");
+}
+
+TEST_F(EditorTest, EnterInThePaneQuotesLineByLine) {
+    editor->message->insertString("my answer\n");
+    quoteLines(3);
+    press({ctrlQ});
+    EXPECT_EQ(press({enter, enter}), 0);
+    EXPECT_EQ(text(), "line 0\nline 1\nmy answer\n");
+    EXPECT_EQ(editor->message->currentRow(), 2);
+    EXPECT_EQ(editor->quoteList->currentIndex(), 2);
+    // The last, empty line quotes nothing.
+    press({enter});
+    EXPECT_EQ(text(), "line 0\nline 1\nmy answer\n");
+    EXPECT_EQ(host.console().rowText(1), "line 0");
+    EXPECT_EQ(host.console().rowText(1 + 2), "my answer");
+    EXPECT_EQ(host.console().cell(0, 1).attr, textColour);
+}
+
+TEST_F(EditorTest, TheLastLineOfALongReplyCanBeQuoted) {
+    quoteLines(1000);
+    press({ctrlQ});
+    for (int i = 0; i < 150; ++i) press({0x5100});
+    EXPECT_EQ(editor->quoteList->top, 999);
+    press({0x4800});
+    EXPECT_EQ(editor->quoteList->currentIndex(), 998);
+    EXPECT_EQ(host.console().rowText(1 + 14), "line 992");
+    EXPECT_EQ(host.console().rowText(1 + 14 + 6), "line 998");
+    EXPECT_EQ(host.console().cursorRow(), 1 + 14 + 6);
+    press({enter});
+    EXPECT_EQ(text(), "line 998\n");
+}
+
+TEST_F(EditorTest, SixtyFiveCutsKeepTheLastSixtyFour) {
+    std::string all;
+    for (int i = 0; i < 65; ++i) all += "row " + std::to_string(i) + "\n";
+    editor->message->insertString(all.c_str());
+    for (int i = 0; i < 65; ++i) press({ctrlY});
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(editor->cutList->lineCount(), 64);
+    EXPECT_STREQ(editor->cutList->lineAt(0), "row 1\n");
+    for (int i = 0; i < 64; ++i) press({ctrlU});
+    std::string restored;
+    for (int i = 1; i < 65; ++i) restored += "row " + std::to_string(i) + "\n";
+    EXPECT_EQ(text(), restored);
+    EXPECT_EQ(editor->message->cursorOffset(), 0u);
+    EXPECT_FALSE(editor->undeleteRow());
+    press({ctrlU});
+    EXPECT_EQ(text(), restored);
+}
+
+TEST_F(EditorTest, UndeleteWithoutCutsDoesNothing) {
+    editor->message->insertString("keep\n");
+    EXPECT_FALSE(editor->undeleteRow());
+    EXPECT_EQ(editor->cutList, nullptr);
+    // An empty row is deleted but not kept.
+    editor->message->cursorDown();
+    editor->cutRow();
+    EXPECT_EQ(editor->cutList, nullptr);
+}
+
+class SmallEditor : public EditorTest {
+protected:
+    SmallEditor() : EditorTest(2000) {}
+    // Paragraphs of 59 characters and a newline.
+    void fillTo(int chars) {
+        std::string s;
+        while (static_cast<int>(s.size()) < chars) s += std::string(59, 'w') + "\n";
+        s.resize(chars);
+        ASSERT_TRUE(editor->message->insertString(s.c_str()));
+    }
+};
+
+TEST_F(SmallEditor, NearlyFullAtNinetyPerCent) {
+    fillTo(1799);
+    EXPECT_FALSE(editor->isNearlyFull());
+    editor->message->insertString("x");
+    EXPECT_TRUE(editor->isNearlyFull());
+    EXPECT_FALSE(editor->lockIfFull());
+    EXPECT_TRUE(editor->message->editable);
+}
+
+TEST_F(SmallEditor, LockedAtNinetyNinePerCentButCtrlTStillDeletes) {
+    editor->message->insertString("cut me\n");
+    editor->cutRow();
+    fillTo(1980);
+    ASSERT_TRUE(editor->lockIfFull());
+    EXPECT_FALSE(editor->message->editable);
+    std::string locked = text();
+    EXPECT_EQ(press({'x', enter, ctrlY, ctrlU}), 0);
+    EXPECT_EQ(text(), locked);
+    EXPECT_EQ(editor->cutList->lineCount(), 1);
+    press({ctrlT});
+    EXPECT_LT(text().size(), locked.size());
+    EXPECT_FALSE(editor->message->editable);
+}
+
+TEST_F(SmallEditor, LockedPaneEnterQuotesNothing) {
+    quoteLines(3);
+    fillTo(1990);
+    editor->lockIfFull();
+    press({ctrlQ, enter});
+    EXPECT_EQ(text().size(), 1990u);
+    EXPECT_EQ(editor->quoteList->currentIndex(), 0);
+}
+
+TEST_F(SmallEditor, AnUndeleteWithoutRoomKeepsTheRow) {
+    editor->message->insertString("precious row\n");
+    editor->cutRow();
+    fillTo(1990);
+    EXPECT_FALSE(editor->undeleteRow());
+    ASSERT_EQ(editor->cutList->lineCount(), 1);
+    EXPECT_STREQ(editor->cutList->lineAt(0), "precious row\n");
+}
+
+TEST_F(EditorTest, RepaintSendsTheWholeWindowAgain) {
+    press({'h', 'i'});
+    EXPECT_EQ(host.console().rowText(1), "hi");
+    host.run([&] {
+        screen->clearScreen();
+        editor->refresh();
+    });
+    EXPECT_EQ(host.console().rowText(1), "");
+    host.run([&] { editor->repaint(); });
+    EXPECT_EQ(host.console().rowText(1), "hi");
+    EXPECT_EQ(host.console().cursorCol(), 2);
+    EXPECT_EQ(host.console().cursorRow(), 1);
+}
+
+struct ScrollCase {
+    std::int32_t speed;
+    std::uint16_t flags;
+    bool fastScroll;
+};
+
+class FastScroll : public ::testing::TestWithParam<ScrollCase> {};
+
+TEST_P(FastScroll, OnlyAnAnsiCallerKeepsIt) {
+    const ScrollCase& c = GetParam();
+    ScriptedHost host;
+    host.values.connectionSpeed = c.speed;
+    host.values.userFlags = c.flags;
+    Settings settings;
+    settings.fastScroll = true;
+    theSettings = &settings;
+    Screen screen;
+    theScreen = &screen;
+    MessageEditor editor(0, 1, 78, 21, 0x07);
+    EXPECT_EQ(settings.fastScroll, c.fastScroll);
+    theScreen = nullptr;
+    theSettings = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FastScroll,
+                         ::testing::Values(ScrollCase{2400, HostValues::flagAnsi, true},
+                                           ScrollCase{2400, HostValues::flagAvatar, false},
+                                           ScrollCase{0, HostValues::flagAnsi, false}));
+
+}  // namespace
