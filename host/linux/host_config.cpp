@@ -1,0 +1,109 @@
+#include "host/linux/host_config.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/host_values.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+bool number(const std::string& text, long low, long high, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+bool HostConfig::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot read host configuration " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        std::string why;
+        if (!parseLine(line, why)) {
+            problem = path + ":" + std::to_string(lineNumber) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HostConfig::parseLine(const std::string& raw, std::string& error) {
+    std::string line = trimmed(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '#') return true;
+    if (line.front() == '[' && line.back() == ']') return true;
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+        error = "expected NAME = value: " + line;
+        return false;
+    }
+    std::string name = trimmed(line.substr(0, eq));
+    std::string value = trimmed(line.substr(eq + 1));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    long n = 0;
+    if (name == "SYSOP") {
+        sysopName = value;
+    } else if (name == "LOGFILE") {
+        logFile = value;
+    } else if (name == "FREEMEMORY") {
+        if (!number(value, minFreeMemory, 1000000000L, n)) {
+            error = "FREEMEMORY must be a number from " + std::to_string(minFreeMemory) + ": " + value;
+            return false;
+        }
+        freeMemory = static_cast<std::uint32_t>(n);
+    } else if (name == "RECEIVE") {
+        std::vector<std::string> command = words(value);
+        if (command.empty()) {
+            error = "RECEIVE needs a command";
+            return false;
+        }
+        receiveCommand = command;
+    } else if (name == "ROWS") {
+        if (!number(value, 10, 100, n)) {
+            error = "ROWS must be a number from 10 to 100: " + value;
+            return false;
+        }
+        displayRows = static_cast<int>(n);
+    } else if (name == "IDLETIMEOUT") {
+        if (!number(value, 0, 86400, n)) {
+            error = "IDLETIMEOUT must be seconds from 0 to 86400: " + value;
+            return false;
+        }
+        idleTimeoutSeconds = static_cast<int>(n);
+    } else if (name.rfind("ALT-F", 0) == 0 && number(name.substr(5), 1, 10, n)) {
+        altFunctionMacros[static_cast<std::size_t>(n - 1)] = value.substr(0, HostValues::macroLength);
+    } else {
+        error = "unknown name: " + name;
+        return false;
+    }
+    return true;
+}

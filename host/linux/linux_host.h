@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "host/linux/caller_line.h"
+#include "host/linux/host_config.h"
+#include "host/linux/local_view.h"
+#include "host/linux/signal_watch.h"
+#include "host/linux/terminal_keys.h"
+
+// The host on Linux: a door runtime that plays the BBS. The caller is on a
+// terminal, pipe or socket (or, locally, the sysop at this terminal, who
+// sees the console drawn on it); the clock is monotonic; waiting for input
+// sleeps at most a tick; a hang-up or a signal ends the editor as HostExit
+// does and gives the terminal back as it was.
+class LinuxHost : public Host {
+public:
+    enum class Mode : std::uint8_t { caller, local };
+    enum class End : std::uint8_t { none, returned, exitCalled, hangUp, idle, signal };
+
+    LinuxHost(Mode mode, int inFd, int outFd, const HostConfig& config);
+    ~LinuxHost() override;
+
+    // Takes the line (raw mode, signals, the local view); false with error.
+    bool start(std::string& error);
+    // Calls the entry point as the BBS would; returns the exit status.
+    int run(const std::function<int()>& entry);
+    End endReason() const { return ending; }
+    // Flushes and gives the terminal back (idempotent; run does it too).
+    void finish();
+
+    // Host services
+    void sendRawChar(std::uint8_t c) override;
+    bool remoteOutputOn() override { return mode == Mode::caller && !line.gone(); }
+    int getKey() override;
+    bool keyIsRemote() override { return lastRemote; }
+    void menuFunction(int function, const char* parameters) override;
+    void log(int level, const char* text) override;
+    std::uint32_t freeMemory() override { return config.freeMemory; }
+    std::int32_t tickCount() override;
+    void releaseTimeSlice() override;
+
+protected:
+    void sendToCaller(const char* bytes, std::size_t n) override;
+
+private:
+    static constexpr std::int64_t nanosPerTickTimes91 = 5000000000LL;  // a tick is 5e9/91 ns
+
+    std::int64_t nanosNow() const;
+    std::int32_t ticksAt(std::int64_t nanos) const;
+    int millisToNextTick() const;
+    void takeSignals();
+    void checkEnd();  // ends the run when the session is over
+    int nextLocalKey();
+    void drawLocal();
+    std::string statusBar() const;
+    void noteKey() { lastKeyTick = tickCount(); }
+
+    Mode mode;
+    HostConfig config;
+    CallerLine line;
+    SignalWatch signals;
+    TerminalKeys keys;
+    std::unique_ptr<LocalView> view;
+    std::int64_t startNanos;
+    std::int32_t lastKeyTick = 0;
+    bool lastRemote = false;
+    bool started = false;
+    bool finished = false;
+    End ending = End::none;
+    int endSignal = 0;
+};

@@ -1,0 +1,65 @@
+#include "host/linux/signal_watch.h"
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+namespace {
+
+sigset_t watched() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGWINCH}) sigaddset(&set, s);
+    return set;
+}
+
+}  // namespace
+
+SignalWatch::~SignalWatch() { stop(); }
+
+bool SignalWatch::start() {
+    if (started) return true;
+    sigset_t set = watched();
+    if (sigprocmask(SIG_BLOCK, &set, &previousMask) != 0) return false;
+    descriptor = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (descriptor < 0) {
+        sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+        return false;
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previousPipe);
+    started = true;
+    return true;
+}
+
+void SignalWatch::stop() {
+    if (!started) return;
+    ::close(descriptor);
+    descriptor = -1;
+    sigaction(SIGPIPE, &previousPipe, nullptr);
+    // Signals that came meanwhile stay pending and take effect here, after
+    // the terminal has been restored: that is why stop comes last.
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    started = false;
+}
+
+int SignalWatch::take() {
+    if (descriptor < 0) return 0;
+    signalfd_siginfo info;
+    for (;;) {
+        ssize_t n = ::read(descriptor, &info, sizeof info);
+        if (n == static_cast<ssize_t>(sizeof info)) return static_cast<int>(info.ssi_signo);
+        if (n < 0 && errno == EINTR) continue;
+        return 0;
+    }
+}
+
+void SignalWatch::restoreInChild() const {
+    if (!started) return;
+    sigaction(SIGPIPE, &previousPipe, nullptr);
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <signal.h>
+
+// The signals that end a session (SIGTERM, SIGINT, SIGQUIT, SIGHUP) and the
+// terminal's resize, taken as readable events on a descriptor instead of
+// handlers, so the host ends the editor from its own loop and restores the
+// terminal on the way out. SIGPIPE is ignored: a vanished caller shows as
+// EPIPE.
+class SignalWatch {
+public:
+    SignalWatch() = default;
+    ~SignalWatch();
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    bool start();
+    void stop();
+    int fd() const { return descriptor; }
+    // The next signal that has arrived, 0 when none; never waits.
+    int take();
+    // For a child process: the signal mask and SIGPIPE as they were.
+    void restoreInChild() const;
+
+private:
+    int descriptor = -1;
+    bool started = false;
+    sigset_t previousMask{};
+    struct sigaction previousPipe{};
+};
