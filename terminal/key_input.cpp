@@ -149,7 +149,8 @@ bool localKeyHandler(KeyCode k) {
     bool raw = theSettings != nullptr && theSettings->rawKeys;
     // Alt-K is always taken: it is how the sysop switches raw keys off again.
     bool take = raw ? k == Key::altK : editorTakesLocal(k);
-    if (!take) return false;
-    if (theKeyInput != nullptr) theKeyInput->pushKey(k, true);
+    // Without a key input to hold it the key stays the host's.
+    if (!take || theKeyInput == nullptr) return false;
+    theKeyInput->pushKey(k, true);
     return true;
 }
