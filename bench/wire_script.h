@@ -134,7 +134,7 @@ inline std::vector<std::string> concat(std::vector<std::string> a, const std::ve
 
 constexpr int replyLines = 300;
 constexpr int typedKeys = 2000;
-// Enough pages to reach the end of the reply in a window of 19 rows.
-constexpr int pageKeys = replyLines / 19 + 2;
+// Enough pages to reach the end of the reply in a window of 18 rows.
+constexpr int pageKeys = replyLines / 18 + 2;
 
 }  // namespace bench

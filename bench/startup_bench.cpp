@@ -1,0 +1,150 @@
+// Start-up of the real executable to its first full screen, and the processor
+// time of an idle minute. The program runs under an 80x25 pseudo-terminal as
+// a caller's door (--stdio) on a copy of the demo node; its output is read
+// into a console grid, and the screen counts as complete once its bottom row
+// (the status line, or the full-quote question that borrows it) is drawn.
+//
+//   startup_bench [--exe PATH] [--source DIR] [--runs N] [--idle SECONDS]
+//
+// PATH defaults to the quorvex beside this program, DIR to the source tree
+// above the build directory (its dist/ and demo/ hold the files).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/pty_session.h"
+#include "host/console.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int rows = 25;
+constexpr int screenLength = 24;  // the editor's rows; its bottom row is 23
+
+struct Options {
+    fs::path exe;
+    fs::path source;
+    int runs = 10;
+    int idleSeconds = 0;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    fs::path self = fs::weakly_canonical(fs::path(argv[0]));
+    o.exe = self.parent_path() / "quorvex";
+    o.source = self.parent_path().parent_path();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--exe") o.exe = argv[i + 1];
+        else if (a == "--source") o.source = argv[i + 1];
+        else if (a == "--runs") o.runs = std::atoi(argv[i + 1]);
+        else if (a == "--idle") o.idleSeconds = std::atoi(argv[i + 1]);
+    }
+    return o;
+}
+
+// A fresh node directory: the demo's MSGINF and MSGTMP (the editor deletes
+// MSGTMP once read, so each run needs its own copy).
+fs::path freshNode(const Options& o, int run) {
+    fs::path node = fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid())) /
+                    std::to_string(run);
+    fs::remove_all(node);
+    fs::create_directories(node);
+    for (const auto& e : fs::directory_iterator(o.source / "demo"))
+        if (e.is_regular_file()) fs::copy_file(e.path(), node / e.path().filename());
+    return node;
+}
+
+std::vector<std::string> command(const Options& o, const fs::path& node) {
+    return {o.exe.string(), "--stdio", "--system-dir", node.string() + "/", "--screen-length",
+            std::to_string(screenLength), "--emulation", "ansi", "--speed", "38400"};
+}
+
+// True once the bottom row of the editor's screen holds something.
+bool bottomRowDrawn(const std::string& output) {
+    Console console(rows);
+    console.write(output);
+    return !console.rowText(screenLength - 1).empty();
+}
+
+// utime + stime of a process in milliseconds, from /proc.
+double cpuMs(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    // Fields after the name start at 3 (state); utime and stime are 14 and 15.
+    for (int n = 3; n <= 15 && rest >> field; ++n) {
+        if (n == 14) utime = std::atol(field.c_str());
+        if (n == 15) stime = std::atol(field.c_str());
+    }
+    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct Run {
+    double firstScreenMs = -1;
+    std::size_t bytes = 0;
+};
+
+Run startOnce(const Options& o, int n, bool idle) {
+    fs::path node = freshNode(o, n);
+    bench::PtySession pty;
+    Run r;
+    if (!pty.start(command(o, node), {"TERM=ansi", "LINES=25", "COLUMNS=80"}, node.string(), rows))
+        return r;
+    if (pty.readUntil(bottomRowDrawn, 10000)) r.firstScreenMs = pty.elapsedMs();
+    r.bytes = pty.output.size();
+    if (idle && r.firstScreenMs >= 0) {
+        pty.drain(200, 200);
+        double before = cpuMs(pty.processId());
+        std::size_t bytesBefore = pty.output.size();
+        pty.drain(o.idleSeconds * 1000, o.idleSeconds * 1000);  // no keys: just listen
+        double after = cpuMs(pty.processId());
+        std::printf("idle %d s: %.0f ms of processor time (utime+stime; %.0f ms at the first screen), "
+                    "%zu bytes sent meanwhile\n",
+                    o.idleSeconds, after - before, before, pty.output.size() - bytesBefore);
+    }
+    pty.stop();
+    fs::remove_all(node);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o = parse(argc, argv);
+    if (!fs::exists(o.exe) || !fs::exists(o.source / "demo")) {
+        std::fprintf(stderr, "needs %s and %s\n", o.exe.c_str(), (o.source / "demo").c_str());
+        return 2;
+    }
+    startOnce(o, 0, false);  // warm-up: the file cache, the loader
+    std::vector<double> times;
+    std::size_t bytes = 0;
+    for (int i = 1; i <= o.runs; ++i) {
+        Run r = startOnce(o, i, false);
+        if (r.firstScreenMs < 0) {
+            std::fprintf(stderr, "run %d: no first screen within 10 s\n", i);
+            continue;
+        }
+        times.push_back(r.firstScreenMs);
+        bytes = r.bytes;
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        std::printf("start-up to the first full screen over %zu runs: min %.1f ms, median %.1f ms, "
+                    "max %.1f ms (%zu bytes sent)\n",
+                    times.size(), times.front(), times[times.size() / 2], times.back(), bytes);
+    if (o.idleSeconds > 0) startOnce(o, o.runs + 1, true);
+    fs::remove_all(fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid())));
+    return times.empty() ? 1 : 0;
+}
