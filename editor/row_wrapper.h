@@ -5,32 +5,33 @@
 // the window and writes where each row begins into a row index.
 class RowWrapper {
 public:
-    // capacity: the number of entries of starts; the wrapper never writes
-    // beyond them.
-    RowWrapper(char* text, std::uint16_t* starts, std::uint16_t capacity, std::uint8_t width);
+    // size: the bytes of text, zero-terminated within them; capacity: the
+    // number of entries of starts. Nothing beyond either is touched.
+    RowWrapper(char* text, std::uint16_t size, std::uint16_t* starts, std::uint16_t capacity,
+               std::uint8_t width);
 
-    // Wraps from firstRow (whose start must be right) until the zero byte
-    // or until limit positions are assigned; returns the last row started.
-    std::int16_t wrap(std::int16_t firstRow, std::int32_t limit);
+    // Wraps from firstRow (whose start must be right) until the zero byte,
+    // until limit positions are assigned or until row lastRow has been
+    // started; returns the last row started.
+    std::int16_t wrap(std::int16_t firstRow, std::int32_t limit, int lastRow = 0x7FFF);
 
     // Where the first row that found no entry would begin; 0 when every row
     // found one.
     std::uint16_t cutOffset() const { return cut; }
 
 private:
-    bool endRow();
-    bool atLastColumn(std::uint8_t c);
+    // Scans one row from its start; returns the position of the row's last
+    // character, or -1 when the text ended first. left is reduced by the
+    // positions assigned to the row.
+    int scanRow(int begin, std::int32_t& left) const;
+
+    // Past an earlier break opportunity, up to eight plain characters at once.
+    bool skipPlain(const char* at, int column, int& breakColumn) const;
 
     char* text;
+    int size;
     std::uint16_t* starts;
     std::uint16_t capacity;
     int width;
-
-    int row = 0;
-    int pos = 0;
-    int rowBegin = 0;
-    int column = 0;
-    int breakColumn = -1;  // none yet in this row
-    std::int32_t left = 0;
     std::uint16_t cut = 0;
 };

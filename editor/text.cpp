@@ -94,8 +94,11 @@ void Text::rewrap()
         rows.clear();
     } else {
         std::int32_t limit = std::min<std::int32_t>(wrapWidth * (windowHeight + 6), length + 16);
-        RowWrapper wrapper(buffer, rows.storage(), rows.capacity(), wrapWidth);
-        std::int16_t last = wrapper.wrap(first, limit);
+        RowWrapper wrapper(buffer, capacity, rows.storage(), rows.capacity(), wrapWidth);
+        // No row holds more than wrapWidth characters, so the limit gives at
+        // least windowHeight + 6 complete rows from the first; where rows
+        // are shorter, stopping at that many saves the rest of the scan.
+        std::int16_t last = wrapper.wrap(first, limit, first + windowHeight + 6);
         rows.setCount(static_cast<std::int16_t>(last + 1), wrapper.cutOffset());
         // Text past a full row index stays in the buffer but out of reach.
         if (rows.cutOffset() != 0 && cursor >= rows.cutOffset())

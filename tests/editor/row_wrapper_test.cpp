@@ -24,7 +24,7 @@ std::vector<std::uint16_t> wrapAll(std::string& text, int width, std::uint16_t c
     buffer.push_back(0);
     std::vector<std::uint16_t> starts(capacity + 4, 0xFFFF);  // guard entries past the capacity
     starts[0] = 0;
-    RowWrapper wrapper(buffer.data(), starts.data(), capacity, static_cast<std::uint8_t>(width));
+    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts.data(), capacity, static_cast<std::uint8_t>(width));
     int last = wrapper.wrap(0, static_cast<std::int32_t>(text.size()) + 16);
     for (int i = capacity; i < capacity + 4; ++i)
         EXPECT_EQ(starts[i], 0xFFFF) << "entry " << i << " written past the capacity";
@@ -47,6 +47,12 @@ const WrapCase wrapCases[] = {
     {"final newline gives an empty row", "ab\ncd\n", 10, {0, 3, 6}},
     {"no break opportunity", "abcdefghijklmnopqrstuvwxy", 10, {0, 10, 20}},
     {"tab counts as a blank", "abcd\tefghijk", 10, {0, 5}},
+    {"long rows", std::string(20, 'a') + "-" + std::string(30, 'b') + " " + std::string(10, 'c'),
+     40, {0, 21, 52}},
+    {"high bytes and a control byte in a long row",
+     std::string(12, '\xE9') + "\x01" + std::string(30, '\xFF'), 20, {0, 13, 33}},
+    {"blank right before the last column", std::string(18, 'a') + " " + std::string(9, 'b'), 20,
+     {0, 19}},
 };
 
 class WrapTable : public ::testing::TestWithParam<WrapCase> {};
@@ -94,7 +100,7 @@ TEST(RowWrapper, EmptyTextGivesNoRowsBeyondTheFirst)
 {
     std::vector<char> buffer(4, 0);
     std::uint16_t starts[4] = {0, 9, 9, 9};
-    RowWrapper wrapper(buffer.data(), starts, 4, 10);
+    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts, 4, 10);
     EXPECT_EQ(wrapper.wrap(0, 16), 0);
     EXPECT_EQ(starts[1], 9);
 }
@@ -104,7 +110,7 @@ TEST(RowWrapper, StopsAtTheLimit)
     std::vector<char> buffer(64, 0);
     std::memcpy(buffer.data(), "aaaa bbbb cccc dddd eeee ffff", 29);
     std::uint16_t starts[16] = {};
-    RowWrapper wrapper(buffer.data(), starts, 16, 10);
+    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts, 16, 10);
     // Row 0 is "aaaa "; the positions scanned again after its break do not
     // count, so 12 positions reach into row 1 but not to its end.
     EXPECT_EQ(wrapper.wrap(0, 12), 1);
@@ -116,7 +122,7 @@ TEST(RowWrapper, StartsFromAGivenRow)
     std::vector<char> buffer(64, 0);
     std::memcpy(buffer.data(), "xx\nabc defghi jkl", 17);
     std::uint16_t starts[16] = {0, 3};
-    RowWrapper wrapper(buffer.data(), starts, 16, 10);
+    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts, 16, 10);
     EXPECT_EQ(wrapper.wrap(1, 100), 3);
     EXPECT_EQ(starts[2], 7);
     EXPECT_EQ(starts[3], 14);
