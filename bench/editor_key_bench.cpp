@@ -130,7 +130,8 @@ BENCHMARK_CAPTURE(run, type_in_middle, typeInMiddle)->Arg(small)->Arg(large);
 BENCHMARK_CAPTURE(run, cursor_down_up, cursorDownUp)->Arg(small)->Arg(large);
 BENCHMARK_CAPTURE(run, page_down_up, pageDownUp)->Arg(small)->Arg(large);
 
-// Keeps each run's time per key so that main can print the ratios.
+// Keeps each run's time per key (the median when repeated) so that main can
+// print the ratios.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -138,7 +139,7 @@ public:
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration && r.aggregate_name != "median") continue;
             auto it = r.counters.find("per_key");
-            if (it != r.counters.end()) perKey[r.benchmark_name()] = it->second.value;
+            if (it != r.counters.end()) perKey[r.run_name.str()] = it->second.value;
         }
     }
     std::map<std::string, double> perKey;
