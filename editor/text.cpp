@@ -92,6 +92,7 @@ void Text::rewrap()
     std::int16_t first = static_cast<std::int16_t>(std::max(0, topRow - 2));
     if (length == 0) {
         rows.clear();
+        topRow = 0;
     } else {
         std::int32_t limit = std::min<std::int32_t>(wrapWidth * (windowHeight + 6), length + 16);
         RowWrapper wrapper(buffer, capacity, rows.storage(), rows.capacity(), wrapWidth);
@@ -100,6 +101,9 @@ void Text::rewrap()
         // are shorter, stopping at that many saves the rest of the scan.
         std::int16_t last = wrapper.wrap(first, limit, first + windowHeight + 6);
         rows.setCount(static_cast<std::int16_t>(last + 1), wrapper.cutOffset());
+        // Deleting the text's end can leave the window past its last row.
+        if (topRow >= rows.rowCount())
+            topRow = static_cast<std::int16_t>(rows.rowCount() - 1);
         // Text past a full row index stays in the buffer but out of reach.
         if (rows.cutOffset() != 0 && cursor >= rows.cutOffset())
             cursor = static_cast<std::uint16_t>(rows.cutOffset() - 1);

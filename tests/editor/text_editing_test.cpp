@@ -194,6 +194,26 @@ TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
     }
 }
 
+TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText)
+{
+    Text t(nullptr);
+    attach(t, 5, 2);
+    fill(t, "aa bbb", 4);  // rows "aa " and "bbb"
+    t.topRow = 1;          // the window starts at the last row
+    t.rewrap();
+    ASSERT_EQ(t.cursorRowInWindow, 0);
+    keys(t, {ctrlY});
+    EXPECT_EQ(content(t), "aa ");
+    EXPECT_EQ(t.topRow, 0);
+    EXPECT_EQ(t.currentRow(), 0);
+    EXPECT_EQ(t.cursorColumn, 3);
+
+    t.topRow = 0;
+    keys(t, {ctrlY});
+    EXPECT_EQ(t.length, 0);
+    EXPECT_EQ(t.currentRow(), 0);
+}
+
 TEST_F(Editing, DeleteWordRight)
 {
     Text t(nullptr);
