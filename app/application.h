@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/types.h"
+
+// One run of the editor: its paths and redraw requests, the global objects
+// it builds and tears down, the message exchange with the host through
+// MSGTMP and the main loop with its commands.
+class Application {
+public:
+    static constexpr int nameCapacity = 256;
+    static constexpr int inputLength = 60;
+    static constexpr int noPending = -1;
+
+    Application(int argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // True when every global object was built.
+    bool ready() const;
+    void run();
+    void initialLoad();
+    // Writes the text (and the tag line) to path; false, reported on the
+    // status line and in the host's log, when it could not be written. The
+    // old file stays as it was until the new one is complete.
+    bool saveMessage(const char* path);
+    bool promptFileName();
+
+    // Destroys every global object that exists, in the teardown order.
+    static void destroyGlobals();
+
+    char inputName[nameCapacity] = {};
+    char pendingKeys[nameCapacity] = {};
+    bool fullRedraw = true;
+    bool statusDirty = true;
+    bool deleteLoadFile = true;
+    std::string savePath;
+    std::string loadPath;
+    std::string programDir;
+    std::string systemPath;
+    // Cleared when the host ends the run early: the screen is no longer ours.
+    bool clearOnExit = true;
+
+private:
+    void readOptions(int argc, char** argv);
+    void buildGlobals();
+    bool askFullQuote();
+    bool decideFullQuote();
+    void loadQuotes();
+
+    void repaintAll();
+    void typePendingMacro();
+    void runCommand(KeyCode key);
+    void runMenuResult(int result);
+    void importOrMacro(int n);
+    void insertFile(const char* path);
+    void writeText(const char* path);
+    void printText();
+    bool saveAndLeave();
+    void reportFailure(const char* shown, const char* what, const char* path);
+
+    bool running = false;
+    bool started = false;
+    int pendingPos = noPending;
+};
+
+// The one Application, null outside a run.
+extern Application* theApplication;

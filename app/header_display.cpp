@@ -1,0 +1,83 @@
+#include "app/header_display.h"
+
+#include "config/language_table.h"
+#include "config/settings.h"
+#include "host/host_services.h"
+#include "terminal/cursor_pos.h"
+#include "terminal/local_screen.h"
+#include "terminal/screen.h"
+
+HeaderDisplay* theHeader = nullptr;
+
+namespace {
+
+constexpr int displayMissing = 2;
+constexpr int insertOnText = 15;
+constexpr int insertOffText = 16;
+constexpr int rawOnText = 17;
+constexpr int rawOffText = 18;
+
+}  // namespace
+
+HeaderDisplay::HeaderDisplay(const char* dir) : directory(dir ? dir : "") {}
+
+void HeaderDisplay::redrawHeader() {
+    shownInsertMode = notShown;
+    shownRawKeys = notShown;
+    drawHeader();
+}
+
+void HeaderDisplay::showTemplate() {
+    std::string name = directory + theSettings->languageName + ".HED";
+    if (HostDisplayFile(name.c_str(), 0, 0) == displayMissing) HostDisplayFile((directory + "Quorvex.HED").c_str(), 0, 0);
+}
+
+void HeaderDisplay::drawHeader() {
+    TextAttr saved = theScreen->getColor();
+    CursorPos where;
+    showTemplate();
+    // The template set the terminal's colours behind the screen's back:
+    // colour 0 makes the driver send the next colour in full.
+    theScreen->setColor(0);
+    for (int i = Settings::from; i <= Settings::escForMenu; ++i) drawField(theSettings->items[i]);
+    updateStatusFields();
+    theScreen->setColor(saved);
+    theScreen->gotoXY(where.col, where.row);
+}
+
+void HeaderDisplay::drawField(const ScreenItem& item) {
+    if (item.length == 0 || item.text == nullptr) return;
+    if (item.column > LocalScreen::lastWritableCol) return;
+    // Terminals differ on what writing the last column does, so a field
+    // stops short of it.
+    int width = item.length;
+    int room = LocalScreen::lastWritableCol + 1 - item.column;
+    if (width > room) width = room;
+    theScreen->gotoXY(item.column, item.row);
+    theScreen->setColor(item.attr);
+    theScreen->print("%-*.*s", width, width, item.text);
+}
+
+void HeaderDisplay::setStatusText(int item, bool on, int onText, int offText) {
+    ScreenItem& field = theSettings->items[item];
+    field.setText(getText(on ? onText : offText));
+    drawField(field);
+}
+
+void HeaderDisplay::updateStatusFields() {
+    bool insert = theSettings->insertMode;
+    bool raw = theSettings->rawKeys;
+    if (insert == shownInsertMode && raw == shownRawKeys) return;
+    TextAttr saved = theScreen->getColor();
+    CursorPos where;
+    if (insert != shownInsertMode) {
+        setStatusText(Settings::insertModeField, insert, insertOnText, insertOffText);
+        shownInsertMode = insert;
+    }
+    if (raw != shownRawKeys) {
+        setStatusText(Settings::rawKeysField, raw, rawOnText, rawOffText);
+        shownRawKeys = raw;
+    }
+    theScreen->setColor(saved);
+    theScreen->gotoXY(where.col, where.row);
+}

@@ -1,0 +1,88 @@
+#include "app/status_line.h"
+
+#include "config/language_table.h"
+#include "config/settings.h"
+#include "editor/message_editor.h"
+#include "host/host_services.h"
+#include "terminal/screen.h"
+
+StatusLine* theStatusLine = nullptr;
+
+namespace {
+
+constexpr int nearlyFullText = 10;
+constexpr int fullText = 11;
+constexpr int fullTextEnd = 12;
+
+std::uint8_t bottomRow() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
+
+TextAttr menuColor() { return theSettings->items[Settings::menuBar].attr; }
+
+bool nearlyFull() { return theEditor != nullptr && theEditor->isNearlyFull(); }
+
+}  // namespace
+
+StatusLine::StatusLine() { stopwatch.start(); }
+
+void StatusLine::drawWarning() {
+    if (theEditor->lockIfFull())
+        theScreen->printCentered(bottomRow(), alertColor, "%s %s", getText(fullText), getText(fullTextEnd));
+    else
+        theScreen->printCentered(bottomRow(), alertColor, "%s", getText(nearlyFullText));
+}
+
+void StatusLine::drawRotatingLine() {
+    if (lineIndex == 1)
+        theScreen->printCentered(bottomRow(), menuColor(), "%s", "Advanced full screen message editor");
+    else if (lineIndex == 2 && theSettings->bannerText != nullptr)
+        theScreen->printCentered(bottomRow(), menuColor(), "%s", theSettings->bannerText);
+    else
+        theScreen->printCentered(bottomRow(), menuColor(), "%s v%s", "Quorvex", "2.11");
+}
+
+void StatusLine::draw() {
+    if (nearlyFull()) {
+        drawWarning();
+        warningShown = true;
+    } else {
+        warningShown = false;
+        if (hasMessage)
+            theScreen->printCentered(bottomRow(), alertColor, "%s", message.c_str());
+        else
+            drawRotatingLine();
+    }
+    HostAfterStatusLine();
+}
+
+void StatusLine::tick() {
+    // A negative time means the tick count wrapped at midnight: move on
+    // rather than wait a day.
+    std::int32_t elapsed = stopwatch.elapsed();
+    if (elapsed >= interval || elapsed < 0) {
+        hasMessage = false;
+        message.clear();
+        nextLine();
+    } else if (nearlyFull() != warningShown) {
+        draw();
+    }
+}
+
+void StatusLine::nextLine() {
+    stopwatch.start();
+    interval = rotationTicks;
+    if (lineIndex == 0)
+        lineIndex = 1;
+    else if (lineIndex == 1 && theSettings->bannerText != nullptr)
+        lineIndex = 2;
+    else
+        lineIndex = 0;
+    draw();
+}
+
+void StatusLine::showMessage(const char* text) {
+    hasMessage = true;
+    message = text ? text : "";
+    stopwatch.start();
+    interval = messageTicks;
+    draw();
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "editor/status_sink.h"
+#include "terminal/stopwatch.h"
+
+// The bottom row when nothing borrows it: a fullness warning, else a short
+// message for a few seconds, else the rotating lines.
+class StatusLine : public StatusSink {
+public:
+    static constexpr std::int16_t rotationTicks = 500;
+    static constexpr std::int16_t messageTicks = 60;
+    static constexpr std::uint8_t alertColor = 0x4E;
+
+    StatusLine();
+
+    void draw();
+    // The periodic step of the main loop.
+    void tick();
+    void nextLine();
+    void showMessage(const char* text) override;
+
+    std::int16_t lineIndex = 0;
+    bool warningShown = false;
+    Stopwatch stopwatch;
+    bool hasMessage = false;
+    std::string message;
+    std::int16_t interval = rotationTicks;
+
+private:
+    void drawWarning();
+    void drawRotatingLine();
+};
+
+// The one StatusLine, null until start-up creates it.
+extern StatusLine* theStatusLine;
