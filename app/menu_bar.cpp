@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint8_t escape = 0x1B;
 constexpr KeyCode ctrlO = 0x0F;
 
-enum Slot { save, leave, help, redraw, receive, import, write, toQuotes, toText };
+enum Slot { saveSlot, leaveSlot, helpSlot, redrawSlot, receiveSlot, importSlot, writeSlot, toQuotesSlot, toTextSlot };
 
 std::uint8_t upper(std::uint8_t c) { return static_cast<std::uint8_t>(std::toupper(c)); }
 
@@ -32,12 +32,12 @@ MenuBar::MenuBar() : colors(theSettings->items[Settings::menuBar].attr) {}
 
 bool MenuBar::isShown(int slot) {
     switch (slot) {
-    case receive: return theSettings->remoteConnection > 0;
-    case import:
-    case write: return theSettings->isSysop;
-    case toQuotes: return quotesHeld() && !theEditor->quoteList->focus;
-    case toText: return quotesHeld() && theEditor->quoteList->focus;
-    default: return slot >= save && slot < slotCount;
+    case receiveSlot: return theSettings->remoteConnection > 0;
+    case importSlot:
+    case writeSlot: return theSettings->isSysop;
+    case toQuotesSlot: return quotesHeld() && !theEditor->quoteList->focus;
+    case toTextSlot: return quotesHeld() && theEditor->quoteList->focus;
+    default: return slot >= saveSlot && slot < slotCount;
     }
 }
 
