@@ -2,6 +2,7 @@
 // moving at the start, in the middle and at the end of the text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -22,17 +23,24 @@ const char* const positionNames[] = {"start", "middle", "end"};
 
 ShadowWindow* benchWindow = nullptr;
 
+// Paragraphs all alike, so that every position sees the same rows around it.
 std::string sampleText(int size)
 {
-    static const char* const words[] = {"the", "caller", "types", "a", "reply", "to", "message",
-                                        "quoted", "board", "sysop", "wrote:", "and"};
+    const std::string paragraph =
+        "the caller types a reply to the message quoted from the board, and the sysop "
+        "wrote: thanks for the answer, it will be in the next issue of the letter\n";
     std::string s;
-    for (int i = 0; static_cast<int>(s.size()) < size; ++i) {
-        s += words[(i * 7) % 12];
-        s += (i % 23 == 22) ? '\n' : ' ';
-    }
+    while (static_cast<int>(s.size()) < size)
+        s += paragraph;
     s.resize(static_cast<std::size_t>(size));
     return s;
+}
+
+// The start of the paragraph holding offset, plus a few columns.
+std::uint16_t paragraphPosition(const std::string& s, std::size_t offset)
+{
+    std::size_t start = s.rfind('\n', offset);
+    return static_cast<std::uint16_t>((start == std::string::npos ? 0 : start + 1) + 12);
 }
 
 void keys(benchmark::State& state)
@@ -46,9 +54,11 @@ void keys(benchmark::State& state)
     text.length = static_cast<std::uint16_t>(s.size());
     text.rewrap();
     // Away from the very edges, so that each pass leaves the text as it was.
-    std::uint16_t offsets[] = {200, static_cast<std::uint16_t>(size / 2),
-                               static_cast<std::uint16_t>(size - 200)};
-    text.setCursorOffset(offsets[state.range(1)]);
+    std::size_t offsets[] = {200, s.size() / 2, s.size() - 400};
+    text.setCursorOffset(paragraphPosition(s, offsets[state.range(1)]));
+    // The cursor's row in the middle of the window, wherever that can be.
+    text.topRow = static_cast<std::int16_t>(std::max(0, text.currentRow() - 10));
+    text.rewrap();
     for (auto _ : state) {
         for (KeyCode k : keysPerPass) {
             benchmark::DoNotOptimize(text.handleKey(k));
@@ -93,6 +103,11 @@ public:
         double smallest = perKey.begin()->second.first / perKey.begin()->second.second;
         double largest = perKey.rbegin()->second.first / perKey.rbegin()->second.second;
         std::printf("Largest / smallest: %.3f\n", largest / smallest);
+        if (perKey.size() > 2) {
+            auto second = std::next(perKey.begin());
+            double oneScreenUp = second->second.first / second->second.second;
+            std::printf("Largest / %d bytes: %.3f\n", second->first, largest / oneScreenUp);
+        }
     }
 
 private:
