@@ -1,0 +1,292 @@
+#include "host/linux/linux_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/host_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<KeyCode> offered;
+bool takeCursorKeys(KeyCode k) {
+    offered.push_back(k);
+    return k == 0x4800 || k == 0x1900;
+}
+
+class LinuxHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("linuxhost_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        config.logFile = (dir / "host.log").string();
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+        offered.clear();
+    }
+    void TearDown() override {
+        for (int fd : sv)
+            if (fd >= 0) ::close(fd);
+        fs::remove_all(dir);
+    }
+
+    std::unique_ptr<LinuxHost> startHost(LinuxHost::Mode mode = LinuxHost::Mode::caller) {
+        auto host = std::make_unique<LinuxHost>(mode, sv[0], sv[0], config);
+        std::string error;
+        EXPECT_TRUE(host->start(error)) << error;
+        setCurrentHost(host.get());
+        return host;
+    }
+    void callerTypes(const std::string& s) {
+        ASSERT_EQ(::write(sv[1], s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    }
+    std::string callerSees() {
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;) out.append(buf, n);
+        return out;
+    }
+    void hangUp() {
+        ::close(sv[1]);
+        sv[1] = -1;
+    }
+    std::vector<std::string> logLines() {
+        std::ifstream in(config.logFile);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    // Waits for keys the way the editor does: release the slice between polls.
+    static int waitKey() {
+        for (;;) {
+            if (int k = HostGetKey()) return k;
+            HostReleaseTimeSlice();
+        }
+    }
+
+    fs::path dir;
+    HostConfig config;
+    int sv[2] = {-1, -1};
+};
+
+TEST_F(LinuxHostTest, CallerKeysNeverWaitAndComeMarkedRemote) {
+    auto host = startHost();
+    EXPECT_EQ(HostGetKey(), 0);
+    callerTypes(std::string("a\0\x1b[A", 5));
+    std::string got;
+    for (int k; (k = HostGetKey()) != 0;) {
+        got.push_back(static_cast<char>(k));
+        EXPECT_TRUE(HostKeyIsRemote());
+    }
+    // The caller's escape sequences are the editor's to decode; NUL is no key.
+    EXPECT_EQ(got, "a\x1b[A");
+}
+
+TEST_F(LinuxHostTest, OutputWaitsUntilTheHostWaitsForInput) {
+    auto host = startHost();
+    HostPrintf("\x1b[2;3HHello %s", "caller");
+    HostSendRawChar('\x07');
+    EXPECT_EQ(callerSees(), "");
+    HostReleaseTimeSlice();
+    EXPECT_EQ(callerSees(), "\x1b[2;3HHello caller\x07");
+    // The console grid is fed too, raw bytes excepted.
+    EXPECT_EQ(host->console().rowText(1), "  Hello caller");
+    EXPECT_TRUE(HostRemoteOutputOn());
+}
+
+TEST_F(LinuxHostTest, ReleasingTheTimeSliceWaitsForTheNextTick) {
+    auto host = startHost();
+    std::int32_t start = HostTickCount();
+    int releases = 0;
+    while (HostTickCount() < start + 3) {
+        HostReleaseTimeSlice();
+        ++releases;
+    }
+    // One release per tick, give or take the tick it started in; a host
+    // that did not wait would release thousands of times.
+    EXPECT_LE(releases, 5);
+}
+
+TEST_F(LinuxHostTest, ReleaseReturnsAtOnceWhenInputIsWaiting) {
+    auto host = startHost();
+    callerTypes("k");
+    HostReleaseTimeSlice();
+    std::int32_t before = HostTickCount();
+    HostReleaseTimeSlice();  // the byte is read, not yet taken: no wait
+    EXPECT_EQ(HostGetKey(), 'k');
+    EXPECT_LE(HostTickCount() - before, 1);
+}
+
+TEST_F(LinuxHostTest, HangUpEndsTheEditorLikeHostExit) {
+    auto host = startHost();
+    bool afterWait = false;
+    int status = host->run([&] {
+        HostPrintf("Type something");
+        hangUp();
+        waitKey();
+        afterWait = true;
+        return 0;
+    });
+    EXPECT_FALSE(afterWait);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(host->endReason(), LinuxHost::End::hangUp);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("hung up"), std::string::npos);
+}
+
+TEST_F(LinuxHostTest, HangUpByEndOfFile) {
+    auto host = startHost();
+    hangUp();
+    int status = host->run([&] {
+        waitKey();
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(host->endReason(), LinuxHost::End::hangUp);
+}
+
+TEST_F(LinuxHostTest, BrokenPipeOnOutputIsAHangUpNotACrash) {
+    auto host = startHost();
+    ::shutdown(sv[1], SHUT_RD);  // the caller takes no more output
+    int status = host->run([&] {
+        for (int i = 0; i < 100; ++i) HostPrintf("%0200d\r\n", i);
+        waitKey();
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(host->endReason(), LinuxHost::End::hangUp);
+}
+
+TEST_F(LinuxHostTest, ExitAndNormalReturn) {
+    {
+        auto host = startHost();
+        EXPECT_EQ(host->run([] {
+            HostExit();
+            return 1;
+        }), 0);
+        EXPECT_EQ(host->endReason(), LinuxHost::End::exitCalled);
+    }
+    auto host = startHost();
+    EXPECT_EQ(host->run([] { return 0; }), 0);
+    EXPECT_EQ(host->endReason(), LinuxHost::End::returned);
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(LinuxHostTest, TerminatingSignalEndsTheRunAndIsLogged) {
+    auto host = startHost();
+    int status = host->run([&] {
+        ::kill(::getpid(), SIGTERM);
+        waitKey();
+        return 0;
+    });
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(host->endReason(), LinuxHost::End::signal);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("signal 15"), std::string::npos);
+}
+
+TEST_F(LinuxHostTest, IdleTimeoutEndsTheRun) {
+    config.idleTimeoutSeconds = 1;
+    auto host = startHost();
+    host->run([&] {
+        waitKey();
+        return 0;
+    });
+    EXPECT_EQ(host->endReason(), LinuxHost::End::idle);
+}
+
+TEST_F(LinuxHostTest, LogLinesAreStampedAndSingle) {
+    auto host = startHost();
+    HostLog(0, "%s: No (valid) language file found!\nsecond", "Quorvex");
+    std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& l = lines[0];
+    // "YYYY-MM-DD HH:MM:SS ..."
+    ASSERT_GT(l.size(), 20u);
+    EXPECT_TRUE(std::isdigit(l[0]) && l[4] == '-' && l[7] == '-' && l[10] == ' ' && l[13] == ':' && l[16] == ':')
+        << l;
+    EXPECT_NE(l.find("Quorvex: No (valid) language file found! second"), std::string::npos) << l;
+}
+
+TEST_F(LinuxHostTest, LocalKeyboardKeysAndTheDrawnConsole) {
+    config.displayRows = 25;
+    auto host = startHost(LinuxHost::Mode::local);
+    host->values.userName = "Sysop Sam";
+    host->values.screenLength = 24;
+    HostInstallHandler(6, takeCursorKeys);
+    callerTypes("\x1b[Ax\x1bOP\x1bpy");
+    EXPECT_EQ(HostGetKey(), 'x');
+    EXPECT_FALSE(HostKeyIsRemote());
+    EXPECT_EQ(HostGetKey(), 'y');
+    EXPECT_EQ(offered, (std::vector<KeyCode>{0x4800, 0x3B00, 0x1900}));  // F1 refused, dropped
+    EXPECT_EQ(HostGetKey(), 0);
+    EXPECT_FALSE(HostRemoteOutputOn());
+
+    HostPrintf("\x1b[1;1H\xC9\xCD\xBB");
+    HostSendRawChar('Z');
+    HostReleaseTimeSlice();
+    std::string drawn = callerSees();
+    EXPECT_NE(drawn.find("\x1b[?1049h"), std::string::npos);  // the terminal is taken over
+    EXPECT_NE(drawn.find("╔═╗"), std::string::npos);
+    EXPECT_EQ(drawn.find("\xC9\xCD\xBB"), std::string::npos);  // no raw code page bytes
+    EXPECT_EQ(drawn.find('Z'), std::string::npos);
+    EXPECT_NE(drawn.find("\x1b[25;1H"), std::string::npos);  // the status bar row
+    EXPECT_NE(drawn.find("Sysop Sam"), std::string::npos);
+
+    callerTypes("\x1b");  // a lone Esc comes out after a short wait
+    int k = waitKey();
+    EXPECT_EQ(k, 0x1B);
+    host->finish();
+    EXPECT_NE(callerSees().find("\x1b[?1049l"), std::string::npos);  // and given back
+}
+
+TEST_F(LinuxHostTest, FileTransferFromTheCaller) {
+    std::string upload = (dir / "upload.txt").string();
+    std::ofstream(upload, std::ios::binary) << "attached text\n";
+    config.receiveCommand = {"cp", upload, "."};
+    auto host = startHost();
+    std::string target = (dir / "Quorvex.MSG").string(), log = (dir / "Quorvex.LOG").string();
+    HostMenuFunction(33, ("/D /F=" + target + " /L=" + log).c_str());
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "RCV " + target + " 14\r\n");
+    EXPECT_TRUE(fs::exists(target));
+
+    // Nothing received: no log, a line in the host's log.
+    fs::remove(log);
+    fs::remove(target);
+    config.receiveCommand = {"false"};
+    auto second = startHost();
+    HostMenuFunction(33, ("/D /F=" + target + " /L=" + log).c_str());
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
+TEST_F(LinuxHostTest, SignalsAndPipeAreBackAsTheyWereAfterTheRun) {
+    sigset_t before, after;
+    sigprocmask(SIG_SETMASK, nullptr, &before);
+    {
+        auto host = startHost();
+        host->run([] { return 0; });
+    }
+    sigprocmask(SIG_SETMASK, nullptr, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), sigismember(&before, SIGTERM));
+    struct sigaction pipe {};
+    sigaction(SIGPIPE, nullptr, &pipe);
+    EXPECT_EQ(pipe.sa_handler, SIG_DFL);
+}
+
+}  // namespace
