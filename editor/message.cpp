@@ -8,8 +8,12 @@
 bool Message::quotePrefix(std::int16_t row, char* out)
 {
     std::uint16_t n = rows.rowLength(row, length);
-    if (n == 0)
+    if (n == 0) {
+        // No such row (the text was just cleared): still leave a string.
+        if (out)
+            out[0] = 0;
         return false;
+    }
     const char* start = buffer + rows.rowStart(row);
     int scanned = 0;
     bool found = false;
@@ -29,7 +33,7 @@ bool Message::insertChar(std::uint8_t c)
         return true;
     if (c != '\n')
         return Text::insertChar(c);
-    char prefix[10];
+    char prefix[10] = {};
     bool quoted = quotePrefix(currentRow(), prefix);
     int p = static_cast<int>(std::strlen(prefix));
     // Inside the marker, or on the row's last position, Enter is plain.
