@@ -89,5 +89,110 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AppTest, RefusedLoadFileIsReportedDeletedAndLeavesTheTextEmpty) {
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
+    put("sys/MSGTMP", "abc\x01" "def\n");
+    host.typeLocal("y");
+    snapBottomAt(20);
+    host.typeCaller("\x1a", 30);
+    EXPECT_TRUE(runEditor({"-S", path("out.txt")}));
+    EXPECT_EQ(snaps[20].find("Not a text file"), snaps[20].find_first_not_of(' '));
+    EXPECT_FALSE(exists("sys/MSGTMP"));
+    EXPECT_EQ(read("out.txt"), "");
+}
+
+struct SaveCase {
+    const char* name;
+    const char* iniText;
+    std::string typed;
+    std::string saved;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveTest : public AppTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveTest, WritesTheExactBytes) {
+    ini(GetParam().iniText);
+    host.typeCaller(GetParam().typed);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), GetParam().saved);
+    EXPECT_FALSE(exists("sys/MSGTMP.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveTest,
+    ::testing::Values(
+        SaveCase{"TagByDefault", "", "Hello\rWorld\x1a", "Hello\r\nWorld\r\n\r\n___Quorvex v2.11\r\n"},
+        SaveCase{"TagOff", "[GENERAL]\nADDTAG = OFF\n", "Hello\rWorld\x1a", "Hello\r\nWorld"},
+        SaveCase{"EmptyTextWithTag", "", "\x1a", "\r\n\r\n___Quorvex v2.11\r\n"},
+        SaveCase{"MenuSaveItem", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fs", "Hi"},
+        SaveCase{"MenuSaveItemByCapital", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fS", "Hi"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, LeavingWithoutSavingLeavesNoMsgtmp) {
+    put("sys/MSGTMP", "The message answered\n");
+    host.typeCaller("Some text\x0f" "a");
+    EXPECT_TRUE(runEditor());
+    EXPECT_FALSE(exists("sys/MSGTMP"));
+    EXPECT_FALSE(exists("sys/MSGTMP.$$$"));
+}
+
+// The save path cannot take the file: the run goes on with the text, the
+// failure is shown and logged, nothing is left half written, and the text
+// can still be written elsewhere.
+struct FailCase {
+    const char* name;
+    const char* savePath;  // under the test directory
+    const char* saveKeys;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSaveTest : public AppTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(FailedSaveTest, KeepsTheTextAndTheRun) {
+    const FailCase& c = GetParam();
+    fs::create_directories(dir / "adir");
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    host.values.userName = "Sysop";  // the write item is the sysop's
+    host.typeCaller("abc");
+    host.typeCaller(c.saveKeys, 10);
+    snapBottomAt(30);
+    host.typeCaller("def\x0fw", 40);
+    host.typeCaller("good.txt\r", 60);  // the host's line input reads on its own
+    EXPECT_FALSE(runEditor({"-S", path(c.savePath)}));
+    EXPECT_TRUE(host.scriptExhausted) << "the run went on after the failed save";
+    EXPECT_EQ(snaps[30].find("Could not save the message!"), snaps[30].find_first_not_of(' '));
+    ASSERT_EQ(host.logLines.size(), 1u);
+    EXPECT_NE(host.logLines[0].find(path(c.savePath)), std::string::npos);
+    EXPECT_EQ(read("good.txt"), "abcdef");
+    EXPECT_FALSE(exists(std::string(c.savePath) + ".$$$"));
+    EXPECT_TRUE(fs::is_directory(dir / "adir"));
+    EXPECT_FALSE(exists("nodir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedSaveTest,
+    ::testing::Values(FailCase{"MissingDirectoryCtrlZ", "nodir/out.txt", "\x1a"},
+                      FailCase{"MissingDirectoryMenu", "nodir/out.txt", "\x0fs"},
+                      FailCase{"PathIsADirectory", "adir", "\x1a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, FailedSaveKeepsTheOldFileAndASecondRunSaves) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    put("sys/MSGTMP", "old");
+    // The save path becomes a directory: the save cannot replace it.
+    fs::create_directories(dir / "sys" / "MSGTMP.$$$" / "x");
+    host.typeCaller("new\x1a");
+    EXPECT_FALSE(runEditor({"-L", path("none.txt")}));
+    EXPECT_EQ(read("sys/MSGTMP"), "old");
+
+    fs::remove_all(dir / "sys" / "MSGTMP.$$$");
+    host.typeCaller("new\x1a");
+    EXPECT_TRUE(runEditor({"-L", path("none.txt")}));
+    EXPECT_EQ(read("sys/MSGTMP"), "new");
+}
+
 }  // namespace
 }  // namespace apptest
