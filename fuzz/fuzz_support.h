@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -83,6 +85,18 @@ public:
 private:
     fs::path previous;
 };
+
+// The contents of every file in a directory (none when it does not exist),
+// for replaying recorded inputs through a driver.
+inline std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> contents;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(dir, ignored)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return contents;
+}
 
 // A broken invariant is a finding: stop with a message the fuzzer keeps.
 #define FUZZ_CHECK(cond)                                                              \

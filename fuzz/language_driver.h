@@ -1,0 +1,37 @@
+#pragma once
+// The language file over arbitrary bytes: the input is the user's language
+// file; a table is either complete or the run ends through HostExit.
+#include <cstring>
+
+#include "config/settings.h"
+#include "fuzz/fuzz_support.h"
+#include "host/scripted/scripted_host.h"
+
+namespace fuzz {
+
+// One run over the bytes of an input; aborts on a broken invariant.
+inline void runLanguage(const std::uint8_t* data, std::size_t size) {
+    static const fuzz::ProgramDir dir("language");
+    dir.put("English.LNG", data, size);
+
+    fuzz::Entered entered(dir.path);
+    ScriptedHost host;
+    host.values.userLanguage = "English";
+    Settings settings;
+    theSettings = &settings;
+    bool finished = host.run([&] { settings.language.loadLanguage(dir.prefix().c_str(), "English"); });
+
+    for (int n = 0; n < LanguageTable::entryCount; ++n) {
+        const char* entry = settings.language.entry(n);
+        // No partial table is ever kept.
+        FUZZ_CHECK((entry != nullptr) == finished);
+        if (entry != nullptr) FUZZ_CHECK(std::strlen(entry) < 255);
+        const char* fetched = getText(n);
+        FUZZ_CHECK(fetched != nullptr && std::strlen(fetched) <= 127);
+    }
+    FUZZ_CHECK(getText(LanguageTable::entryCount) == nullptr);
+    FUZZ_CHECK(finished || host.logLines.size() == 1);
+    theSettings = nullptr;
+}
+
+}  // namespace fuzz

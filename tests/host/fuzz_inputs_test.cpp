@@ -1,0 +1,15 @@
+// The console interpreter's fuzz seeds, and any input that once broke it
+// (tests/data/fuzz/console), replayed through the same driver.
+#include <gtest/gtest.h>
+
+#include "fuzz/console_driver.h"
+
+TEST(ConsoleFuzzInputs, ReplayCleanly) {
+    const fuzz::fs::path source(QUORVEX_SOURCE_DIR);
+    auto inputs = fuzz::filesIn(source / "fuzz/corpus/console");
+    ASSERT_FALSE(inputs.empty());
+    auto findings = fuzz::filesIn(source / "tests/data/fuzz/console");
+    inputs.insert(inputs.end(), findings.begin(), findings.end());
+    for (const std::string& input : inputs)
+        fuzz::runConsole(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
