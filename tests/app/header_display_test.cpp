@@ -1,0 +1,115 @@
+#include "app/header_display.h"
+
+#include "app_fixture.h"
+
+namespace apptest {
+namespace {
+
+const std::string fields =
+    "[FROM]\nROW = 1\nCOLUMN = 6\nLENGTH = 20\nFOREGROUND = +WHITE\nBACKGROUND = BLUE\n"
+    "[SUBJECT]\nROW = 2\nCOLUMN = 70\nLENGTH = 20\n"
+    "[INSERTMODE]\nROW = 0\nCOLUMN = 60\nLENGTH = 8\n"
+    "[RAWKEYS]\nROW = 0\nCOLUMN = 70\nLENGTH = 8\n"
+    "[TEXTWINDOW]\nROW = 4\n";
+const std::string info = "John_Doe\nSysop\nA very long subject line\n42\nLocal_Area\nN\n";
+
+std::string padTo(std::string s, std::size_t col) {
+    s.resize(col, ' ');
+    return s;
+}
+
+struct TemplateCase {
+    const char* name;
+    bool english;
+    bool program;
+    std::string top;  // row 0 before the status fields
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+
+class HeaderTemplateTest : public AppTest, public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(HeaderTemplateTest, DrawsFieldsOverTheTemplate) {
+    const TemplateCase& c = GetParam();
+    ini(fields);
+    put("MSGINF", info);
+    if (c.english) put("English.HED", "ENGLISH TEMPLATE\r\nFrom:\r\nSubj:");
+    if (c.program) put("Quorvex.HED", "PROGRAM TEMPLATE\r\nFrom:\r\nSubj:");
+    holdUntil(10);
+    runEditor();
+    bool shown = c.english || c.program;
+    EXPECT_EQ(row(0), padTo(c.top, 60) + "INS-ON    RAW-OFF");
+    EXPECT_EQ(row(1), padTo(shown ? "From:" : "", 6) + "John Doe");
+    EXPECT_EQ(row(2), padTo(shown ? "Subj:" : "", 70) + "A very lo") << "cut before the last column";
+    EXPECT_EQ(host.console().cell(79, 2).ch, ' ');
+    for (int col = 6; col < 26; ++col) EXPECT_EQ(host.console().cell(col, 1).attr, 0x1F) << "column " << col;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderTemplateTest,
+                         ::testing::Values(TemplateCase{"LanguageTemplateFirst", true, true, "ENGLISH TEMPLATE"},
+                                           TemplateCase{"ProgramTemplate", false, true, "PROGRAM TEMPLATE"},
+                                           TemplateCase{"NoTemplate", false, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, FieldsAreSkippedWithoutAnIniFile) {
+    put("MSGINF", info);
+    holdUntil(10);
+    runEditor();
+    EXPECT_EQ(host.printed.find("John Doe"), std::string::npos);
+    EXPECT_EQ(host.printed.find("INS-ON"), std::string::npos);
+}
+
+// The status fields are sent again only when their state changed since
+// they were last drawn.
+struct StatusFieldCase {
+    const char* name;
+    std::vector<std::pair<std::int32_t, KeyCode>> presses;
+    std::size_t insOn, insOff, rawOn, rawOff;  // times each text went out
+};
+
+void PrintTo(const StatusFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusFieldTest : public AppTest, public ::testing::WithParamInterface<StatusFieldCase> {};
+
+TEST_P(StatusFieldTest, RedrawsOnlyWhatChanged) {
+    const StatusFieldCase& c = GetParam();
+    ini(fields);
+    for (auto [tick, key] : c.presses) {
+        if (key < 0x100)
+            host.typeLocal(std::string(1, static_cast<char>(key)), tick);
+        else
+            host.pressLocal(key, tick);
+    }
+    holdUntil(40);
+    runEditor();
+    EXPECT_EQ(count(host.wire, "INS-ON"), c.insOn);
+    EXPECT_EQ(count(host.wire, "INS-OFF"), c.insOff);
+    EXPECT_EQ(count(host.wire, "RAW-ON"), c.rawOn);
+    EXPECT_EQ(count(host.wire, "RAW-OFF"), c.rawOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusFieldTest,
+    ::testing::Values(StatusFieldCase{"Idle", {}, 1, 0, 0, 1},
+                      StatusFieldCase{"InsertOnce", {{10, insertKey}}, 1, 1, 0, 1},
+                      StatusFieldCase{"InsertTwiceInOnePass", {{10, insertKey}, {10, insertKey}}, 1, 0, 0, 1},
+                      StatusFieldCase{"InsertTwiceApart", {{10, insertKey}, {20, insertKey}}, 2, 1, 0, 1},
+                      StatusFieldCase{"RawKeysAlone", {{10, altK}}, 1, 0, 1, 1},
+                      // A full redraw draws every field over the template, then the two
+                      // status fields once more, as their shown states were reset.
+                      StatusFieldCase{"RedrawDrawsBoth", {{10, 0x0C}}, 3, 0, 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, StatusFieldUpdateLeavesTheCursorInTheText) {
+    ini(fields);
+    host.typeCaller("ab");
+    host.pressLocal(altK, 10);
+    holdUntil(20);
+    runEditor();
+    EXPECT_EQ(row(0).substr(70), "RAW-ON");
+    EXPECT_EQ(host.console().cursorCol(), 2);
+    EXPECT_EQ(host.console().cursorRow(), 4);
+}
+
+}  // namespace
+}  // namespace apptest
