@@ -2,7 +2,7 @@
 // whole editor at 80x25: on an ANSI caller and on an Avatar caller, against
 // a naive editor that repaints the whole text window after every key, and
 // against GNU nano doing the same under a pseudo-terminal. Run on demand:
-//   build-bench/wire_bench            (needs nano on PATH for its column)
+//   build-bench/wire_bench [--no-nano]   (nano on PATH for its columns)
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +81,7 @@ struct PhaseBytes {
 
 struct Result {
     long startup = -1;
+    long saved = -1;  // size of the saved message, a check that the session did its work
     std::vector<PhaseBytes> phases;
 };
 
@@ -199,6 +200,8 @@ Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, const 
     char* argv[] = {program.data(), nullptr};
     bool ended = host.run([&] { quorvexMain(1, argv); });
     fs::current_path(previous);
+    std::error_code error;
+    auto saved = fs::file_size(root / "node" / "MSGTMP", error);
     if (!ended || boundary.size() != starts.size()) {
         std::fprintf(stderr, "the editor's session did not run to its end (%s)\n", s.name.c_str());
         Result failed;
@@ -207,6 +210,7 @@ Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, const 
     }
     boundary.push_back(static_cast<long>(host.wire.size()));
     r.startup = boundary[0];
+    r.saved = error ? -1 : static_cast<long>(saved);
     for (std::size_t p = 0; p < r.phases.size(); ++p) r.phases[p].sent = boundary[p + 1] - boundary[p];
     r.phases.back().naive = -1;  // the editor is gone: nothing to repaint
     return r;
@@ -284,11 +288,16 @@ void printTable(const std::vector<Session>& sessions, const std::vector<Columns>
         for (std::size_t p = 0; p < sessions[i].phases.size(); ++p)
             printRow(sessions[i].phases[p].name, sessions[i].phases[p].keys.size(), c, p);
     }
+    std::printf("\nsaved MSGTMP (ANSI, Avatar, ANSI/r):");
+    for (const Columns& c : columns)
+        std::printf("  %ld, %ld, %ld bytes;", c.ansi.saved, c.avatar.saved, c.ansiRowByRow.saved);
+    std::printf("\n");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool withNano = !(argc > 1 && std::string(argv[1]) == "--no-nano");
     fs::path root = fs::temp_directory_path() / ("wire_bench_" + std::to_string(::getpid()));
     std::vector<Session> sessions = {newTextSession(), replySession()};
     std::vector<Columns> columns;
@@ -297,9 +306,13 @@ int main() {
         c.ansi = playEditor(s, HostValues::flagAnsi, true, root / "ansi");
         c.avatar = playEditor(s, HostValues::flagAvatar, true, root / "avatar");
         c.ansiRowByRow = playEditor(s, HostValues::flagAnsi, false, root / "ansi-rows");
-        std::fprintf(stderr, "nano: %s ...\n", s.name.c_str());
-        c.nanoAnsi = playNano(s, "ansi", root / "nano");
-        c.nanoVt100 = playNano(s, "vt100", root / "nano");
+        c.nanoAnsi.phases.assign(s.phases.size(), PhaseBytes{});
+        c.nanoVt100.phases.assign(s.phases.size(), PhaseBytes{});
+        if (withNano) {
+            std::fprintf(stderr, "nano: %s ...\n", s.name.c_str());
+            c.nanoAnsi = playNano(s, "ansi", root / "nano");
+            c.nanoVt100 = playNano(s, "vt100", root / "nano");
+        }
         columns.push_back(c);
     }
     fs::remove_all(root);
