@@ -134,6 +134,7 @@ BENCHMARK_CAPTURE(run, page_down_up, pageDownUp)->Arg(small)->Arg(large);
 // print the ratios.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    Collector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
