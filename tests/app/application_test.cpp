@@ -194,5 +194,164 @@ TEST_F(AppTest, FailedSaveKeepsTheOldFileAndASecondRunSaves) {
     EXPECT_EQ(read("sys/MSGTMP"), "new");
 }
 
+// Alt-F1 to Alt-F10: the configured import file, else a backquoted host
+// macro typed as keys (a newline as Enter), else nothing.
+struct AltFCase {
+    const char* name;
+    const char* iniText;
+    int macroSlot;
+    std::string macro;
+    KeyCode key;
+    std::string saved;
+};
+
+void PrintTo(const AltFCase& c, std::ostream* os) { *os << c.name; }
+
+class AltFunctionTest : public AppTest, public ::testing::WithParamInterface<AltFCase> {};
+
+TEST_P(AltFunctionTest, ImportsOrTypes) {
+    const AltFCase& c = GetParam();
+    ini(std::string("[GENERAL]\nADDTAG = OFF\n") + c.iniText);
+    put("imp.txt", "Imported\n");
+    if (c.macroSlot >= 0) host.values.altFunctionMacros[c.macroSlot] = c.macro;
+    host.pressLocal(c.key, 10);
+    host.typeCaller("\x1a", 300);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), c.saved);
+}
+
+const char* importF1 = "[IMPORTFILES]\nALT-F1 = imp.txt\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AltFunctionTest,
+    ::testing::Values(
+        AltFCase{"ImportFile", importF1, -1, "", altF1, "Imported\r\n"},
+        AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", altF1, "Imported\r\n"},
+        AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line", altF1 + 0x100,
+                 "Hello there, a long macro\r\nSecond line"},
+        AltFCase{"LastKey", "", 9, "`ten", altF1 + 0x900, "ten"},
+        AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", altF1 + 0x200, ""},
+        AltFCase{"NeitherFileNorMacro", importF1, -1, "", altF1 + 0x300, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, PrintWritesTheTextAndAFormFeed) {
+    ini("[GENERAL]\nPRINTER = printer.out\n");
+    host.typeCaller("Hi");
+    host.pressLocal(altP, 10);
+    holdUntil(20);
+    runEditor();
+    EXPECT_EQ(read("printer.out"), "Hi\r\n\r\n\f\r\n");
+}
+
+TEST_F(AppTest, FailedWriteIsShownAndLoggedAndChangesNothingElse) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    host.values.userName = "Sysop";
+    host.typeCaller("Text\x0fw");
+    host.typeCaller("nodir/file.txt\r", 20);
+    snapBottomAt(40);
+    host.typeCaller("\x1a", 50);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(snaps[40].substr(snaps[40].find_first_not_of(' ')), "Could not write the file!");
+    ASSERT_EQ(host.logLines.size(), 1u);
+    EXPECT_NE(host.logLines[0].find("nodir/file.txt"), std::string::npos);
+    EXPECT_EQ(read("sys/MSGTMP"), "Text");
+}
+
+// Sysop commands that read a file name on the bottom row.
+struct PromptCase {
+    const char* name;
+    std::string item;
+    std::string typedName;
+    std::string saved;
+    bool written;  // out.txt exists
+};
+
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
+class PromptTest : public AppTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(PromptTest, ImportsOrWritesTheNamedFile) {
+    const PromptCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    put("imp.txt", "Imported ");
+    host.values.userName = "Sysop";
+    host.typeCaller("Text\x17\x0f" + c.item);  // Ctrl-W: to the start of the row
+    host.typeCaller(c.typedName + "\r", 20);
+    host.typeCaller("\x1a", 40);
+    EXPECT_TRUE(runEditor());
+    EXPECT_NE(host.printed.find("  File name:"), std::string::npos);
+    EXPECT_EQ(read("sys/MSGTMP"), c.saved);
+    EXPECT_EQ(exists("out.txt"), c.written);
+    if (c.written) {
+        EXPECT_EQ(read("out.txt"), "Text");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PromptTest,
+                         ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text", false},
+                                           PromptCase{"ImportCancelled", "i", "", "Text", false},
+                                           PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
+                                           PromptCase{"WriteCancelled", "w", "", "Text", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Commands come back to the loop while the quote pane has the keys.
+struct PaneCase {
+    const char* name;
+    std::string keys;
+    std::string saved;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
+
+class QuotePaneCommandTest : public AppTest, public ::testing::WithParamInterface<PaneCase> {};
+
+TEST_P(QuotePaneCommandTest, WorksFromThePane) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    put("sys/MSGTMP", "First quoted\nSecond quoted\n");
+    host.typeLocal(GetParam().keys, 10);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuotePaneCommandTest,
+                         ::testing::Values(PaneCase{"CtrlQThenSave", "\x11\r\r\x1a", "First quoted\r\nSecond quoted\r\n"},
+                                           PaneCase{"MenuItemThenSave", "\x0fq\r\x1a", "First quoted\r\n"},
+                                           PaneCase{"MenuSaveFromThePane", "\x11\r\x0fs", "First quoted\r\n"},
+                                           PaneCase{"BackToTheText", "\x11\r\x0ftX\x1a", "First quoted\r\nX"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, MissingLanguageFileEndsTheRunAtOnce) {
+    fs::remove(dir / "Quorvex.LNG");
+    EXPECT_FALSE(runEditor());
+    EXPECT_FALSE(host.scriptExhausted);
+    ASSERT_EQ(host.logLines.size(), 1u);
+    EXPECT_EQ(host.logLines[0], "Quorvex: No (valid) language file found!");
+    EXPECT_EQ(host.printed.rfind("\n\nLoading Quorvex version 2.11...", 0), 0u);
+}
+
+TEST_F(AppTest, LongPathsAreHeldWhole) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    std::string deep = "sys/" + std::string(120, 'd') + "/" + std::string(100, 'e');
+    fs::create_directories(dir / deep);
+    std::string sys = path(deep) + "/";
+    host.values.systemPath = sys;
+    put(deep + "/MSGTMP", "Quoted\n");
+    host.typeCaller("Saved\x1a", 10);
+    EXPECT_TRUE(runEditor({"-S", sys + "OUT"}));
+    EXPECT_FALSE(exists(deep + "/MSGTMP")) << "read from and deleted in the long system path";
+    EXPECT_EQ(read(deep + "/OUT"), "Saved");
+}
+
+TEST_F(AppTest, SmallWindowRowKeepsThreeTextRows) {
+    ini("[TEXTWINDOW]\nROW = 60\n[GENERAL]\nADDTAG = OFF\n");
+    host.values.screenLength = 8;  // rows 0 to 7: the window ends on row 6
+    host.typeCaller("one\rtwo\rthree", 5);
+    holdUntil(20);
+    runEditor();
+    EXPECT_EQ(row(4), "one");
+    EXPECT_EQ(row(5), "two");
+    EXPECT_EQ(row(6), "three");
+}
+
 }  // namespace
 }  // namespace apptest
