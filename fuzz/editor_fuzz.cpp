@@ -1,0 +1,6 @@
+#include "fuzz/editor_driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::runEditor(data, size);
+    return 0;
+}
