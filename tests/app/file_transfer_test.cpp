@@ -1,0 +1,69 @@
+#include "app/file_transfer.h"
+
+#include "app_fixture.h"
+
+namespace apptest {
+namespace {
+
+// What the host's transfer leaves behind, and what the editor makes of it.
+struct ReceiveCase {
+    const char* name;
+    std::string received;  // sys/recv.txt written by the transfer, or none when empty
+    std::string logLine;   // "PATH" stands for the received file's path; empty: no log
+    std::string saved;
+    bool receivedLeft;
+    std::string status;    // the bottom row soon after, when it matters
+};
+
+void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveTest : public AppTest, public ::testing::WithParamInterface<ReceiveCase> {};
+
+TEST_P(ReceiveTest, InsertsTheReceivedFileAtTheCursor) {
+    const ReceiveCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    host.values.connectionSpeed = 38400;
+    host.values.userFlags = HostValues::flagAnsi;
+    const std::string received = sysDir() + "recv.txt";
+    // A log from an earlier transfer must not be taken for this one.
+    put("old.txt", "Old file\n");
+    put("sys/Quorvex.LOG", "DSZ " + path("old.txt") + " 99\n");
+    host.onMenuFunction = [&](int function, const std::string&) {
+        EXPECT_EQ(function, 33);
+        if (!c.received.empty()) put("sys/recv.txt", c.received);
+        std::string line = c.logLine;
+        if (auto at = line.find("PATH"); at != std::string::npos) line.replace(at, 4, received);
+        if (!line.empty()) put("sys/Quorvex.LOG", line);
+    };
+    host.typeCaller("Start ");
+    host.typeCaller("\x0f", 10);
+    host.typeCaller("c", 12);
+    snapBottomAt(30);
+    host.typeCaller("End\x1a", 40);
+    EXPECT_TRUE(runEditor());
+    ASSERT_EQ(host.menuCalls.size(), 1u);
+    EXPECT_EQ(host.menuCalls[0], "/D /F=" + sysDir() + "Quorvex.MSG /L=" + sysDir() + "Quorvex.LOG");
+    EXPECT_EQ(read("sys/MSGTMP"), c.saved);
+    EXPECT_EQ(exists("sys/recv.txt"), c.receivedLeft);
+    EXPECT_EQ(read("old.txt"), "Old file\n");
+    EXPECT_EQ(exists("sys/Quorvex.LOG"), !c.logLine.empty()) << "the log is left in place";
+    if (!c.status.empty()) {
+        EXPECT_EQ(snaps[30].substr(snaps[30].find_first_not_of(' ')), c.status);
+    }
+    std::size_t headerDraws = host.displayedFiles.size() / 2;
+    EXPECT_EQ(headerDraws, 2u) << "the screen is repainted after the transfer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceiveTest,
+    ::testing::Values(
+        ReceiveCase{"Inserted", "Received\n", "DSZ PATH 123\n", "Start Received\r\nEnd", false, ""},
+        ReceiveCase{"NoBlankAfterThePath", "Received\n", "DSZ PATH\n", "Start End", true, ""},
+        ReceiveCase{"NoLog", "Received\n", "", "Start End", true, ""},
+        ReceiveCase{"LogTooShort", "Received\n", "DSZ\n", "Start End", true, ""},
+        ReceiveCase{"NotText", "Bin\x01" "ary", "DSZ PATH 123\n", "Start End", false, "Not a text file"},
+        ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,54 @@
+#include "app/help_display.h"
+
+#include "app_fixture.h"
+
+namespace apptest {
+namespace {
+
+struct HelpCase {
+    const char* name;
+    bool english;
+    bool program;
+    std::string trigger;     // Ctrl-N, or the menu's help item
+    std::string shownText;   // what the help file put on the screen, or ""
+    std::size_t headerDraws;
+    std::string saved;       // the key after the help is typed, or thrown away
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpTest : public AppTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpTest, ShowsTheHelpFileOrSaysThereIsNone) {
+    const HelpCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    if (c.english) put("English.HLP", "English help text");
+    if (c.program) put("Quorvex.HLP", "Program help text");
+    host.typeLocal(c.trigger, 10);
+    snapBottomAt(20);
+    host.typeLocal("x", 30);
+    host.typeLocal("\x1a", 40);
+    EXPECT_TRUE(runEditor());
+    if (c.shownText.empty()) {
+        EXPECT_EQ(snaps[20], std::string(31, ' ') + "No help available");
+    } else {
+        EXPECT_NE(host.printed.find(c.shownText), std::string::npos);
+    }
+    std::size_t helpLookups = 0;
+    for (const auto& f : host.displayedFiles) helpLookups += f.ends_with(".HLP");
+    EXPECT_EQ(helpLookups, c.english ? 1u : 2u);
+    EXPECT_EQ(host.displayedFiles.size() - helpLookups, 2 * c.headerDraws) << "repainted only after a help file";
+    EXPECT_EQ(read("sys/MSGTMP"), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelpTest,
+    ::testing::Values(HelpCase{"LanguageFileFirst", true, true, "\x0e", "English help text", 2, "x"},
+                      HelpCase{"ProgramFile", false, true, "\x0e", "Program help text", 2, "x"},
+                      HelpCase{"NoneOneKeyThrownAway", false, false, "\x0e", "", 1, ""},
+                      HelpCase{"MenuItem", false, true, "\x0fh", "Program help text", 2, "x"},
+                      HelpCase{"MenuItemNone", false, false, "\x0fh", "", 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace apptest
