@@ -64,6 +64,19 @@ public:
         return output.size() - before;
     }
 
+    // Reads whatever comes for ms milliseconds.
+    std::size_t listen(int ms) {
+        std::size_t before = output.size();
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now()).count();
+            if (left <= 0) break;
+            readSome(static_cast<int>(left));
+        }
+        return output.size() - before;
+    }
+
     // Reads until pred(output) holds or timeoutMs passed; true when it held.
     template <class Pred>
     bool readUntil(Pred pred, int timeoutMs) {

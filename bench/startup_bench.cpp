@@ -113,7 +113,7 @@ Run startOnce(const Options& o, int n, bool keepReply, bool idle) {
         pty.drain(200, 200);
         double before = cpuMs(pty.processId());
         std::size_t bytesBefore = pty.output.size();
-        pty.drain(o.idleSeconds * 1000, o.idleSeconds * 1000);  // no keys: just listen
+        pty.listen(o.idleSeconds * 1000);  // no keys: just listen
         double after = cpuMs(pty.processId());
         std::printf("idle %d s: %.0f ms of processor time (utime+stime; %.0f ms at the first screen), "
                     "%zu bytes sent meanwhile\n",
