@@ -2,13 +2,10 @@
 // Benchmarks only: runs a program under a pseudo-terminal and counts what it
 // writes there. It is not part of the editor, so the POSIX calls live here
 // rather than behind the host interface.
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
