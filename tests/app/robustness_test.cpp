@@ -1,0 +1,224 @@
+// The whole editor under hostile conditions: a disk that fills up at save
+// time, a caller who sends a megabyte of noise, a very long reply, a huge
+// import and a file of nothing but line ends.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "app_fixture.h"
+#include "editor/message_editor.h"
+
+namespace apptest {
+namespace {
+
+constexpr char ctrlZ[] = "\x1a";
+
+// What the editor holds, with the line ends a saved file has.
+std::string heldText() {
+    if (theEditor == nullptr) return "<no editor>";
+    const Message& m = *theEditor->message;
+    std::string dos;
+    for (std::uint16_t i = 0; i < m.length; ++i) {
+        if (m.buffer[i] == '\n') dos += '\r';
+        dos += m.buffer[i];
+    }
+    return dos;
+}
+
+std::string manyLines(int count, const char* format) {
+    std::string text;
+    char line[96];
+    for (int n = 1; n <= count; ++n) {
+        std::snprintf(line, sizeof line, format, n);
+        text += line;
+    }
+    return text;
+}
+
+// --- a full disk --------------------------------------------------------------
+
+// The save runs into the file-size limit (a full disk to the editor): the
+// text stays, the failure is on the status line, the old MSGTMP (if any)
+// is untouched and no scratch file is left; once there is room again the
+// same text is saved whole. Run in a child so that the limit stays there.
+struct FullDiskCase {
+    const char* name;
+    const char* oldMessage;  // in MSGTMP before the run, or null
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDiskTest : public AppTest, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+    static constexpr rlim_t limit = 1024;
+
+    // The checks made in the child, as one line per failure.
+    std::string runInChild() {
+        int fds[2];
+        if (pipe(fds) != 0) return "no pipe";
+        pid_t child = fork();
+        if (child < 0) return "no fork";
+        if (child == 0) {
+            close(fds[0]);
+            std::string report = scenario();
+            ssize_t written = ::write(fds[1], report.data(), report.size());
+            _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+        }
+        close(fds[1]);
+        std::string report;
+        char chunk[256];
+        for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "child ended abnormally\n";
+        return report;
+    }
+
+    std::string scenario() {
+        std::string report;
+        auto check = [&](bool ok, const std::string& what) {
+            if (!ok) report += what + "\n";
+        };
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit original{};
+        getrlimit(RLIMIT_FSIZE, &original);
+        rlimit small = original;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+
+        const FullDiskCase& c = GetParam();
+        if (c.oldMessage != nullptr) put("sys/MSGTMP", c.oldMessage);
+        ini("[GENERAL]\nADDTAG = OFF\n");
+        std::string typed = manyLines(60, "Line %d of a message longer than the room on the disk.\r");
+        host.typeCaller(typed);
+        host.typeCaller(ctrlZ, 10);
+        std::string held;
+        atTick[30] = [&] {
+            check(bottomRow().find("Could not save the message!") != std::string::npos,
+                  "failure not shown: " + bottomRow());
+            held = heldText();
+            check(held.size() > limit, "the text is not the typed one: " + std::to_string(held.size()));
+            check(read("sys/MSGTMP") == (c.oldMessage ? std::optional<std::string>(c.oldMessage) : std::nullopt),
+                  "MSGTMP changed by the failed save");
+            check(!exists("sys/MSGTMP.$$$"), "scratch file left behind");
+            setrlimit(RLIMIT_FSIZE, &original);  // room again
+        };
+        host.typeCaller(ctrlZ, 40);
+        // Loading from elsewhere, so that start-up neither reads nor deletes MSGTMP.
+        check(runEditor({"-L", path("none.txt")}), "the run did not end with the second save");
+        check(host.logLines.size() == 1, "failed save not logged once");
+        check(read("sys/MSGTMP") == held, "the second save did not write the text held");
+        return report;
+    }
+};
+
+TEST_P(FullDiskTest, KeepsTheTextAndShowsTheFailure) { EXPECT_EQ(runInChild(), ""); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"NoOldMessage", nullptr},
+                                           FullDiskCase{"OldMessageKept", "The old message\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- a caller sending noise ---------------------------------------------------
+
+// A megabyte of random bytes, without the keys that end the run or open
+// the menu bar: the editor takes it all, then saves what it holds.
+TEST_F(AppTest, MegabyteOfRandomCallerBytesThenASave) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    std::mt19937 random(20261222);
+    std::string noise;
+    noise.reserve(1 << 20);
+    while (noise.size() < (1u << 20)) {
+        char c = static_cast<char>(random() & 0xFF);
+        if (c != 0x1A && c != 0x1B && c != 0x0F) noise += c;
+    }
+    host.typeCaller(noise);
+    std::string held = "<never idle>";
+    bool saving = false;
+    host.onRelease = [&](ScriptedHost& h) {
+        // The first idle moment comes once every byte has been taken.
+        if (saving || h.inputPending()) return;
+        held = heldText();
+        h.typeCaller(ctrlZ);
+        saving = true;
+    };
+    EXPECT_TRUE(runEditor());
+    EXPECT_FALSE(host.scriptExhausted);
+    EXPECT_GT(held.size(), 0u);
+    EXPECT_EQ(read("sys/MSGTMP"), held);
+}
+
+// --- large inputs ---------------------------------------------------------------
+
+// A reply of 10,000 lines: the quote pane pages to the very end (the
+// closing empty line on its first row), and one line up the last line of
+// the reply is shown again and can be quoted.
+TEST_F(AppTest, LongReplyPagesToTheEnd) {
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = OFF\n");
+    put("sys/MSGTMP", manyLines(10000, "Reply line %d\r\n"));
+    auto pane = [this] {
+        std::string rows;
+        for (int r = 0; r < 23; ++r) rows += row(r) + "\n";
+        return rows;
+    };
+    host.typeCaller("\x11", 5);                     // focus on the quote pane
+    host.typeCaller(std::string(2000, '\x03'), 6);  // page down, more than enough
+    std::string atEnd;
+    atTick[60] = [&] { atEnd = pane(); };
+    host.typeCaller("\x05", 70);  // one line up
+    std::string lastLine;
+    atTick[80] = [&] { lastLine = pane(); };
+    host.typeCaller("\r", 90);  // quote it
+    host.typeCaller(ctrlZ, 100);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(atEnd.find("Reply line"), std::string::npos) << atEnd;
+    EXPECT_NE(atEnd.find("Quotes"), std::string::npos) << atEnd;
+    EXPECT_NE(lastLine.find("\nReply line 10000\n"), std::string::npos) << lastLine;
+    EXPECT_EQ(read("sys/MSGTMP"), "Reply line 10000\r\n");
+}
+
+// An import far larger than the text: what fits is inserted, up to one
+// character short of the capacity, and saved as it stands.
+TEST_F(AppTest, MegabyteImportIsCutToTheFreeRoom) {
+    ini("[GENERAL]\nADDTAG = OFF\n[IMPORTFILES]\nALT-F1 = big.txt\n");
+    std::string big = manyLines(20000, "Imported line %05d of a file far larger than the text.\n");
+    big.resize(1 << 20, 'x');
+    put("big.txt", big);
+    host.typeCaller("Start ");
+    host.pressLocal(altF1, 10);
+    host.typeCaller(ctrlZ, 20);
+    EXPECT_TRUE(runEditor());
+    const std::size_t room = 32767 - 1 - std::string("Start ").size();
+    std::string expected = "Start " + big.substr(0, room);
+    std::string dos;
+    for (char c : expected) {
+        if (c == '\n') dos += '\r';
+        dos += c;
+    }
+    std::optional<std::string> saved = read("sys/MSGTMP");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), dos.size());
+    EXPECT_TRUE(*saved == dos) << "the saved text differs from the start of the import";
+}
+
+// A file of nothing but line ends, taken whole as the text: far more rows
+// than the row index holds, yet every line end that fits is kept and saved.
+TEST_F(AppTest, FileOfLineEndsIsLoadedAndSavedWhole) {
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
+    put("newlines.txt", std::string(32767, '\n'));
+    host.typeCaller(ctrlZ, 10);
+    EXPECT_TRUE(runEditor({"-L", path("newlines.txt")}));
+    std::string expected;
+    for (int n = 0; n < 32766; ++n) expected += "\r\n";
+    std::optional<std::string> saved = read("sys/MSGTMP");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), expected.size());
+    EXPECT_TRUE(*saved == expected);
+}
+
+}  // namespace
+}  // namespace apptest
