@@ -1,0 +1,52 @@
+#pragma once
+#include <vterm.h>
+
+#include <cstdint>
+#include <string>
+
+// The screen of the terminal at the other end of the line, kept by libvterm:
+// a code page 437 ANSI terminal, an Avatar terminal (its codes turned into
+// the ANSI that does the same before libvterm sees them), or a UTF-8
+// terminal such as the sysop's own.
+class CallerScreen {
+public:
+    enum class Kind : std::uint8_t { ansi437, avatar437, utf8 };
+
+    static constexpr int rows = 25;
+    static constexpr int cols = 80;
+
+    explicit CallerScreen(Kind kind);
+    ~CallerScreen();
+    CallerScreen(const CallerScreen&) = delete;
+    CallerScreen& operator=(const CallerScreen&) = delete;
+
+    void feed(const char* bytes, std::size_t n);
+    // Row r as UTF-8, trailing blanks removed.
+    std::string row(int r) const;
+    // Columns from col, length n, as UTF-8 (blanks kept).
+    std::string text(int r, int col, int n) const;
+    std::string dump() const;
+    int cursorRow() const;
+    int cursorCol() const;
+    // The cell's foreground and background as ANSI colour indexes (0-15;
+    // -1 for the default colour).
+    int foreground(int r, int col) const;
+    int background(int r, int col) const;
+
+    // The Unicode character of a code page 437 byte.
+    static char32_t fromCp437(std::uint8_t c);
+    static void appendUtf8(char32_t u, std::string& out);
+
+private:
+    void feedAvatar(std::uint8_t c, std::string& out);
+    void emit(std::uint8_t c, std::string& out);
+    void cell(int r, int col, VTermScreenCell& c) const;
+
+    Kind kind;
+    VTerm* vt;
+    VTermScreen* screen;
+    // An Avatar code in progress: the bytes seen after ^V.
+    std::string avatarCode;
+    bool inAvatar = false;
+    int blink = 0;
+};

@@ -1,0 +1,86 @@
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/caller_screen.h"
+
+// The quorvex executable on a pseudo-terminal of 80x25, run in a fresh copy
+// of the demo node directory, with the other end of the line kept as a
+// caller's screen. Every byte the program writes is kept and fed to the
+// screen.
+class EditorSession {
+public:
+    explicit EditorSession(CallerScreen::Kind kind = CallerScreen::Kind::ansi437);
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    // The node directory (a temporary copy of the demo node); exists from
+    // construction, so a test can change it before start.
+    const std::string& dir() const { return nodeDir; }
+    std::string path(const std::string& name) const { return nodeDir + "/" + name; }
+    bool exists(const std::string& name) const;
+    std::string fileBytes(const std::string& name) const;
+    void writeFile(const std::string& name, const std::string& bytes) const;
+
+    // Starts the program with these options; false when it could not.
+    bool start(const std::vector<std::string>& options);
+    void send(const std::string& bytes);
+
+    // Reads until pred holds (checked after every read) or timeoutMs passed.
+    bool waitFor(const std::function<bool(const CallerScreen&)>& pred, int timeoutMs = 4000);
+    bool waitForText(int row, const std::string& text, int timeoutMs = 4000);
+    bool waitForOutput(const std::string& bytes, int timeoutMs = 4000);
+    // Reads until nothing came for quietMs, at most maxMs in all.
+    void settle(int quietMs = 150, int maxMs = 3000);
+    // Reads for ms, whatever comes.
+    void pumpFor(int ms);
+
+    // Closes the master side: the line drops.
+    void hangUp();
+    // Waits for the program to end; false when it had not after timeoutMs.
+    bool waitExit(int timeoutMs);
+    bool exited() const { return done; }
+    int exitStatus() const { return status; }  // the waitpid status
+    pid_t processId() const { return pid; }
+    int masterFd() const { return master; }
+
+    // Processor time used so far (user and system), in clock ticks.
+    long cpuTicks() const;
+
+    // Runs program with its standard input and output on the line until it
+    // ends (a file transfer from the caller's side), relaying the bytes so
+    // that its own terminal handling never touches the line's; the
+    // program's output is not shown on the screen. Its waitpid status, -1
+    // when it could not start or did not end within timeoutMs.
+    int runOnLine(const std::vector<std::string>& program, int timeoutMs);
+
+    const CallerScreen& screen() const { return *caller; }
+    const std::string& output() const { return raw; }
+    std::string dump() const { return caller->dump(); }
+
+private:
+    bool readSome(int ms);
+    void reap(bool block);
+
+    std::unique_ptr<CallerScreen> caller;
+    std::string nodeDir;
+    std::string raw;
+    pid_t pid = -1;
+    int master = -1;
+    bool done = false;
+    bool lineGone = false;
+    int status = -1;
+};
+
+// Runs the program without a terminal (standard input from /dev/null) and
+// collects what it writes.
+struct CommandResult {
+    int exitCode = -1;  // -1: did not end normally
+    std::string out, err;
+};
+CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs = 5000);
