@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,18 @@ std::string hotKey(int n) {
 
 constexpr int leaveItem = 20;
 constexpr int receiveItem = 23;
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t from = 0; from <= dirs.size();) {
+        std::size_t colon = dirs.find(':', from);
+        if (colon == std::string::npos) colon = dirs.size();
+        if (::access((dirs.substr(from, colon - from) + "/" + program).c_str(), X_OK) == 0) return true;
+        from = colon + 1;
+    }
+    return false;
+}
 
 bool exitedCleanly(const EditorSession& s) { return WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0; }
 
@@ -131,6 +144,8 @@ TEST(PtySession, LeavingFromTheMenuBarLeavesNoMessage) {
     ASSERT_TRUE(s.waitExit(3000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
     EXPECT_FALSE(s.exists("MSGTMP"));
+    for (int r = 0; r < CallerScreen::rows; ++r)
+        EXPECT_EQ(s.screen().row(r), "") << "the BBS gets a clean screen back\n" << s.dump();
 }
 
 TEST(PtySession, AvatarCallerScrollsWithRawScrollCodes) {
@@ -219,6 +234,7 @@ TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
 }
 
 TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
     EditorSession s;
     s.writeFile("note.txt", "first sent line\nsecond sent line\n");
     startAnswering(s, {"--stdio", "--speed", "38400"});
@@ -236,6 +252,8 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     EXPECT_EQ(s.screen().row(firstTextRow), "Before");
     EXPECT_EQ(s.screen().row(firstTextRow + 1), "first sent line");
     EXPECT_FALSE(s.exists("Quorvex.MSG")) << "the received file is removed once inserted";
+    const std::string sentLog = s.fileBytes("Quorvex.LOG");
+    EXPECT_NE(sentLog.find("/Quorvex.MSG 33"), std::string::npos) << "path and size logged: " << sentLog;
     s.send("After");
     ASSERT_TRUE(s.waitForText(firstTextRow + 3, "After")) << s.dump();
     s.send("\x1a");
