@@ -122,7 +122,7 @@ void Application::buildGlobals() {
     if (theStatusLine == nullptr) return;
     // The window ends above the bottom row and keeps at least three rows,
     // whatever row the INI file puts its top on.
-    int bottom = theScreen->rows - 2;
+    int bottom = theScreen->rows > 2 ? theScreen->rows - 2 : 0;
     int top = theSettings->items[Settings::textWindow].row;
     if (top > bottom - (minimumWindowRows - 1)) top = bottom - (minimumWindowRows - 1);
     if (top < 0) top = 0;

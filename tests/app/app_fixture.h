@@ -101,7 +101,7 @@ protected:
     // Runs the editor with these arguments after argv[0]; true when it
     // ended by itself (saved or left), false when the script ran out.
     bool runEditor(const std::vector<std::string>& args = {}) {
-        std::vector<std::string> words = {programDir() + "quorvex"};
+        std::vector<std::string> words = {program.empty() ? programDir() + "quorvex" : program};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
@@ -126,6 +126,7 @@ protected:
     }
 
     ScriptedHost host;
+    std::string program;  // argv[0]; empty: the program in the test directory
     fs::path dir;
     fs::path previousDir;
     std::map<std::int32_t, std::function<void()>> atTick;

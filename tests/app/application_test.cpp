@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false, false},
         StartCase{"LoadOptionLastIgnored", true, true, false, false, {"-S", "OUT", "-L"}, "y", true, replyDos,
                   false, false, false},
+        StartCase{"LaterLoadOptionWins", true, false, true, false, {"-L", "nothing.txt", "-L", "REPLY"}, "", false,
+                  replyDos, false, false, false},
         StartCase{"SaveOptionKeepsLoading", true, true, false, false, {"-S", "OUT"}, "y", true, replyDos, false,
                   false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -327,6 +329,14 @@ TEST_F(AppTest, MissingLanguageFileEndsTheRunAtOnce) {
     ASSERT_EQ(host.logLines.size(), 1u);
     EXPECT_EQ(host.logLines[0], "Quorvex: No (valid) language file found!");
     EXPECT_EQ(host.printed.rfind("\n\nLoading Quorvex version 2.11...", 0), 0u);
+}
+
+TEST_F(AppTest, ProgramWithoutDirectoryFindsItsFilesInTheCurrentOne) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    program = "quorvex";
+    host.typeCaller("Found\x1a");
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), "Found") << "the INI file in the current directory was read";
 }
 
 TEST_F(AppTest, LongPathsAreHeldWhole) {
