@@ -47,6 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemsCase{"QuotePaneHasTheKeys", 0, false, true, true, always + "  [T]ext"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MenuColorsTest, DerivedFromTheMenuBarColour) {
+    struct Case {
+        TextAttr c, bracket, hotkey;
+    };
+    // Brackets drop blink and bright; the letter takes the background,
+    // made bright, as its foreground, keeping blink.
+    for (Case k : {Case{0x70, 0x70, 0x7F}, Case{0x1E, 0x16, 0x19}, Case{0x9E, 0x16, 0x99}, Case{0x0F, 0x07, 0x08},
+                   Case{0xFF, 0x77, 0xFF}}) {
+        MenuColors colors(k.c);
+        EXPECT_EQ(colors.bracketColor, k.bracket) << int(k.c);
+        EXPECT_EQ(colors.hotkeyColor, k.hotkey) << int(k.c);
+        EXPECT_EQ(colors.textColor, k.c);
+    }
+}
+
 TEST_F(AppTest, MenuHotKeyStandsOutInItsColours) {
     ini("[MENUBAR]\nFOREGROUND = BLACK\nBACKGROUND = WHITE\n");
     host.typeLocal("\x0f", 10);
