@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/dos_file.h"
 #include "host/linux/drop_file.h"
 #include "host/linux/host_config.h"
 #include "host/linux/host_options.h"
@@ -24,6 +26,19 @@ int refuse(const std::string& why) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A session cut short (hang-up, idle, signal) saved nothing; but when it
+// ended before the editor had read MSGTMP (at the full-quote question) the
+// file still holds the message being answered, which the BBS would take for
+// the caller's new text. With -S the new text goes elsewhere and MSGTMP is
+// not ours to judge.
+void discardUnsavedMessage(LinuxHost::End end, const std::string& systemPath,
+                           const std::vector<std::string>& editorArgs) {
+    if (end != LinuxHost::End::hangUp && end != LinuxHost::End::idle && end != LinuxHost::End::signal) return;
+    for (const std::string& a : editorArgs)
+        if (a.size() >= 2 && a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'S') return;
+    DosFile::remove((systemPath + "MSGTMP").c_str());
 }
 
 }  // namespace
@@ -71,6 +86,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     for (std::string& a : args) editorArgv.push_back(a.data());
     editorArgv.push_back(nullptr);
     int status = host.run([&] { return entry(static_cast<int>(args.size()), editorArgv.data()); });
+    discardUnsavedMessage(host.endReason(), host.values.systemPath, options.editorArgs);
     setCurrentHost(nullptr);
     return status;
 }

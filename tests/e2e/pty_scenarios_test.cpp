@@ -2,6 +2,7 @@
 // of the demo node, with the caller's (or the sysop's) screen kept by
 // libvterm.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,42 @@ TEST(PtySession, HangUpWhileEditingEndsQuietlyWithoutAMessage) {
     EXPECT_NE(log.find("hung up"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
+
+// Ended before the editor read MSGTMP: the file still holds the message
+// being answered, which must not reach the BBS as the caller's text.
+struct CutShort {
+    const char* name;
+    const char* hostConfig;
+    int signal;  // 0: the line drops (or the caller idles)
+    int exitCode;
+};
+
+void PrintTo(const CutShort& c, std::ostream* os) { *os << c.name; }
+
+class CutShortAtTheQuestion : public ::testing::TestWithParam<CutShort> {};
+
+TEST_P(CutShortAtTheQuestion, LeavesNoMessage) {
+    const CutShort& c = GetParam();
+    EditorSession s;
+    s.writeFile("host.ini", c.hostConfig);
+    ASSERT_TRUE(s.start({"--host-config", s.path("host.ini")}));
+    ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
+    if (c.signal != 0) ::kill(s.processId(), c.signal);
+    else if (std::string(c.hostConfig).empty()) s.hangUp();
+    ASSERT_TRUE(s.waitExit(3000));
+    ASSERT_TRUE(WIFEXITED(s.exitStatus())) << s.exitStatus();
+    EXPECT_EQ(WEXITSTATUS(s.exitStatus()), c.exitCode);
+    EXPECT_FALSE(s.exists("MSGTMP"));
+}
+
+const CutShort cutShortCases[] = {
+    {"HangUp", "", 0, 0},
+    {"IdleTimeout", "IDLETIMEOUT = 1\n", 0, 0},
+    {"Terminated", "", SIGTERM, 128 + SIGTERM},
+};
+
+INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EditorSession s(CallerScreen::Kind::utf8);
