@@ -58,7 +58,9 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-bool exitedCleanly(const EditorSession& s) { return WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0; }
+bool exitedCleanly(const EditorSession& s) {
+    return WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0;
+}
 
 // Starts on the demo node, says no to the full quote and waits for the
 // quote pane.
@@ -77,7 +79,7 @@ void openMenuBar(EditorSession& s) {
 
 TEST(PtySession, AnswerQuotesALineWrapsTheTypedParagraphAndSaves) {
     EditorSession s;
-    startAnswering(s);
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s));
     const CallerScreen& screen = s.screen();
 
     struct Field {
@@ -128,10 +130,10 @@ TEST(PtySession, AnswerQuotesALineWrapsTheTypedParagraphAndSaves) {
 
 TEST(PtySession, LeavingFromTheMenuBarLeavesNoMessage) {
     EditorSession s;
-    startAnswering(s);
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s));
     s.send("not worth keeping");
     ASSERT_TRUE(s.waitForText(firstTextRow, "not worth keeping")) << s.dump();
-    openMenuBar(s);
+    ASSERT_NO_FATAL_FAILURE(openMenuBar(s));
     std::string bar = s.screen().row(statusRow);
     for (int item : {19, 20, 21, 22, 23, 26}) {
         std::string shown = languageText(item);
@@ -190,7 +192,7 @@ TEST(PtySession, AvatarCallerScrollsWithRawScrollCodes) {
 TEST(PtySession, HangUpWhileEditingEndsQuietlyWithoutAMessage) {
     EditorSession s;
     s.writeFile("host.ini", "LOGFILE = " + s.path("door.log") + "\n");
-    startAnswering(s, {"--host-config", s.path("host.ini")});
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
     s.send("half a thought");
     ASSERT_TRUE(s.waitForText(firstTextRow, "half a thought")) << s.dump();
 
@@ -242,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(
 TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EditorSession s(CallerScreen::Kind::utf8);
     s.writeFile("host.ini", "ALT-F1 = `[sysop]\n");
-    startAnswering(s, {"--local", "--user", "Sam Sysop", "--host-config", s.path("host.ini")});
+    ASSERT_NO_FATAL_FAILURE(
+        startAnswering(s, {"--local", "--user", "Sam Sysop", "--host-config", s.path("host.ini")}));
     const CallerScreen& screen = s.screen();
 
     EXPECT_EQ(screen.text(0, 0, 2), "┌─");
@@ -258,7 +261,8 @@ TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EXPECT_EQ(screen.cursorCol(), 8);
 
     s.send("\x11");  // Ctrl-Q: the focus to the quote pane
-    ASSERT_TRUE(s.waitFor([](const CallerScreen& c) { return c.cursorRow() == paneTitleRow + 1; })) << s.dump();
+    auto inPane = [](const CallerScreen& c) { return c.cursorRow() == paneTitleRow + 1; };
+    ASSERT_TRUE(s.waitFor(inPane)) << s.dump();
     EXPECT_EQ(screen.cursorCol(), 0);
     s.send("\r");
     ASSERT_TRUE(s.waitForText(firstTextRow, "AW> Hi all,")) << s.dump();
@@ -274,10 +278,10 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
     EditorSession s;
     s.writeFile("note.txt", "first sent line\nsecond sent line\n");
-    startAnswering(s, {"--stdio", "--speed", "38400"});
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--stdio", "--speed", "38400"}));
     s.send("Before\r");
     ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
-    openMenuBar(s);
+    ASSERT_NO_FATAL_FAILURE(openMenuBar(s));
     s.send(hotKey(receiveItem));
     // The receiver announces itself first; only then may the sender talk,
     // or its bytes would reach the editor as keys.
@@ -301,7 +305,7 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
 
 TEST(PtySession, IdleEditorUsesUnderOnePerCentOfAProcessor) {
     EditorSession s;
-    startAnswering(s);
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s));
     s.settle();
     long before = s.cpuTicks();
     auto start = std::chrono::steady_clock::now();
