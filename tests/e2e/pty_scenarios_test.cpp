@@ -212,6 +212,8 @@ struct CutShort {
     const char* hostConfig;
     int signal;  // 0: the line drops (or the caller idles)
     int exitCode;
+    std::vector<std::string> editorOptions = {};
+    bool msgtmpLeft = false;  // with -S the new text goes elsewhere: MSGTMP is the BBS's
 };
 
 void PrintTo(const CutShort& c, std::ostream* os) { *os << c.name; }
@@ -222,20 +224,24 @@ TEST_P(CutShortAtTheQuestion, LeavesNoMessage) {
     const CutShort& c = GetParam();
     EditorSession s;
     s.writeFile("host.ini", c.hostConfig);
-    ASSERT_TRUE(s.start({"--host-config", s.path("host.ini")}));
+    std::vector<std::string> options{"--host-config", s.path("host.ini")};
+    options.insert(options.end(), c.editorOptions.begin(), c.editorOptions.end());
+    ASSERT_TRUE(s.start(options));
     ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
     if (c.signal != 0) ::kill(s.processId(), c.signal);
     else if (std::string(c.hostConfig).empty()) s.hangUp();
     ASSERT_TRUE(s.waitExit(3000));
     ASSERT_TRUE(WIFEXITED(s.exitStatus())) << s.exitStatus();
     EXPECT_EQ(WEXITSTATUS(s.exitStatus()), c.exitCode);
-    EXPECT_FALSE(s.exists("MSGTMP"));
+    EXPECT_EQ(s.exists("MSGTMP"), c.msgtmpLeft);
+    EXPECT_FALSE(s.exists("reply.txt"));
 }
 
 const CutShort cutShortCases[] = {
     {"HangUp", "", 0, 0},
     {"IdleTimeout", "IDLETIMEOUT = 1\n", 0, 0},
     {"Terminated", "", SIGTERM, 128 + SIGTERM},
+    {"HangUpSavingElsewhere", "", 0, 0, {"-S", "reply.txt"}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases),
