@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "host/host_values.h"
+#include "host/linux/text_fields.h"
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 
 // The leading number of a line ("38400 BAUD,N,8,1" gives 38400); -1 for none.
 long leadingNumber(const std::string& s) {

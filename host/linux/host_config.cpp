@@ -10,25 +10,9 @@
 #include <sstream>
 
 #include "host/host_values.h"
+#include "host/linux/text_fields.h"
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
-
-bool number(const std::string& text, long low, long high, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    out = v;
-    return true;
-}
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
@@ -75,7 +59,7 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
     } else if (name == "LOGFILE") {
         logFile = value;
     } else if (name == "FREEMEMORY") {
-        if (!number(value, minFreeMemory, 1000000000L, n)) {
+        if (!parseNumber(value, minFreeMemory, 1000000000L, n)) {
             error = "FREEMEMORY must be a number from " + std::to_string(minFreeMemory) + ": " + value;
             return false;
         }
@@ -88,18 +72,18 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
         }
         receiveCommand = command;
     } else if (name == "ROWS") {
-        if (!number(value, 10, 100, n)) {
+        if (!parseNumber(value, 10, 100, n)) {
             error = "ROWS must be a number from 10 to 100: " + value;
             return false;
         }
         displayRows = static_cast<int>(n);
     } else if (name == "IDLETIMEOUT") {
-        if (!number(value, 0, 86400, n)) {
+        if (!parseNumber(value, 0, 86400, n)) {
             error = "IDLETIMEOUT must be seconds from 0 to 86400: " + value;
             return false;
         }
         idleTimeoutSeconds = static_cast<int>(n);
-    } else if (name.rfind("ALT-F", 0) == 0 && number(name.substr(5), 1, 10, n)) {
+    } else if (name.rfind("ALT-F", 0) == 0 && parseNumber(name.substr(5), 1, 10, n)) {
         altFunctionMacros[static_cast<std::size_t>(n - 1)] = value.substr(0, HostValues::macroLength);
     } else {
         error = "unknown name: " + name;

@@ -7,18 +7,9 @@
 
 #include "host/linux/drop_file.h"
 #include "host/linux/host_config.h"
+#include "host/linux/text_fields.h"
 
 namespace {
-
-bool parseNumber(const std::string& text, long low, long high, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    out = v;
-    return true;
-}
 
 std::string withSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir.push_back('/');
