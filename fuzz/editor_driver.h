@@ -75,13 +75,12 @@ inline std::string callerBytes(const std::uint8_t* data, std::size_t size, bool 
 
 namespace fuzz {
 
-// One run over the bytes of an input; aborts on a broken invariant.
-inline void runEditor(const std::uint8_t* data, std::size_t size) {
+// One session: the settings file, the session's options and the caller's
+// bytes; aborts on a broken invariant.
+inline void runSession(std::uint8_t options, const std::string& settings, const std::string& typed) {
     using namespace editor_checks;
-    if (size < 1) return;
-    const std::uint8_t options = data[0];
     const ProgramDir& dir = programDir();
-    dir.put("Quorvex.INI", iniFile(options & quietSettings));
+    dir.put("Quorvex.INI", settings);
     for (const char* stale : {"sys/MSGTMP", "sys/MSGTMP.$$$", "Quorvex.Tmp"}) dir.remove(stale);
     if (options & reply) dir.put("sys/MSGTMP", replyText);
 
@@ -96,7 +95,7 @@ inline void runEditor(const std::uint8_t* data, std::size_t size) {
     host.freeBytes = (options & smallText) ? 63200 : 125534;
     host.tickStep = 1;
     host.idleLimit = 30;
-    host.typeCaller(callerBytes(data + 1, size - 1, options & dropEndKeys));
+    host.typeCaller(typed);
 
     std::string self = dir.prefix() + "quorvex";
     char* argv[] = {self.data(), nullptr};
@@ -107,6 +106,15 @@ inline void runEditor(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(theApplication == nullptr && theSettings == nullptr && theEditor == nullptr);
     FUZZ_CHECK(theScreen == nullptr && theKeyInput == nullptr);
     FUZZ_CHECK(host.console().cursorCol() < Console::width && host.console().cursorRow() < host.console().rows());
+}
+
+// One run over the bytes of an input: the options byte, then the caller's
+// bytes, with the shipped settings.
+inline void runEditor(const std::uint8_t* data, std::size_t size) {
+    using namespace editor_checks;
+    if (size < 1) return;
+    const std::uint8_t options = data[0];
+    runSession(options, iniFile(options & quietSettings), callerBytes(data + 1, size - 1, options & dropEndKeys));
 }
 
 }  // namespace fuzz
