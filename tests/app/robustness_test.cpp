@@ -1,6 +1,6 @@
-// The whole editor under hostile conditions: a disk that fills up at save
-// time, a caller who sends a megabyte of noise, a very long reply, a huge
-// import and a file of nothing but line ends.
+// The whole editor under hostile conditions: a save that cannot be written
+// (a full disk among others), a caller who sends a megabyte of noise, a
+// very long reply, a huge import and a file of nothing but line ends.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,24 +38,29 @@ std::string manyLines(int count, const char* format) {
     return text;
 }
 
-// --- a full disk --------------------------------------------------------------
+// --- a save that cannot be written -----------------------------------------
 
-// The save runs into the file-size limit (a full disk to the editor): the
-// text stays, the failure is on the status line, the old MSGTMP (if any)
-// is untouched and no scratch file is left; once there is room again the
-// same text is saved whole. Run in a child so that the limit stays there.
-struct FullDiskCase {
+// The save fails (a full disk, that is the file-size limit; a missing
+// directory; a directory where the file should go): the text stays, the
+// failure is on the status line and in the log, the old file (if any) is
+// untouched and no scratch file is left; once the fault is gone the same
+// text is saved whole. Each runs in a child, where the limit can be set.
+enum class Fault { fullDisk, missingDirectory, directoryInTheWay };
+
+struct SaveFaultCase {
     const char* name;
-    const char* oldMessage;  // in MSGTMP before the run, or null
+    Fault fault;
+    const char* savePath;    // under the test directory
+    const char* oldMessage;  // in the save file before the run, or null
 };
 
-void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveFaultCase& c, std::ostream* os) { *os << c.name; }
 
-class FullDiskTest : public AppTest, public ::testing::WithParamInterface<FullDiskCase> {
+class SaveFaultTest : public AppTest, public ::testing::WithParamInterface<SaveFaultCase> {
 protected:
     static constexpr rlim_t limit = 1024;
 
-    // The checks made in the child, as one line per failure.
+    // The checks made in the child, one line per failure.
     std::string runInChild() {
         int fds[2];
         if (pipe(fds) != 0) return "no pipe";
@@ -78,23 +83,36 @@ protected:
         return report;
     }
 
+    void makeFault(Fault f) {
+        if (f == Fault::fullDisk) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit small = roomy;
+            small.rlim_cur = limit;
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else if (f == Fault::directoryInTheWay) {
+            fs::create_directories(dir / GetParam().savePath / "inside");
+        }
+    }
+
+    void clearFault(Fault f) {
+        if (f == Fault::fullDisk) setrlimit(RLIMIT_FSIZE, &roomy);
+        if (f == Fault::missingDirectory) fs::create_directories((dir / GetParam().savePath).parent_path());
+        if (f == Fault::directoryInTheWay) fs::remove_all(dir / GetParam().savePath);
+    }
+
     std::string scenario() {
         std::string report;
         auto check = [&](bool ok, const std::string& what) {
             if (!ok) report += what + "\n";
         };
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit original{};
-        getrlimit(RLIMIT_FSIZE, &original);
-        rlimit small = original;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-
-        const FullDiskCase& c = GetParam();
-        if (c.oldMessage != nullptr) put("sys/MSGTMP", c.oldMessage);
+        const SaveFaultCase& c = GetParam();
+        const std::string scratch = std::string(c.savePath) + ".$$$";
+        getrlimit(RLIMIT_FSIZE, &roomy);
+        if (c.oldMessage != nullptr) put(c.savePath, c.oldMessage);
         ini("[GENERAL]\nADDTAG = OFF\n");
-        std::string typed = manyLines(60, "Line %d of a message longer than the room on the disk.\r");
-        host.typeCaller(typed);
+        makeFault(c.fault);
+
+        host.typeCaller(manyLines(60, "Line %d of a message longer than the room on the disk.\r"));
         host.typeCaller(ctrlZ, 10);
         std::string held;
         atTick[30] = [&] {
@@ -102,26 +120,35 @@ protected:
                   "failure not shown: " + bottomRow());
             held = heldText();
             check(held.size() > limit, "the text is not the typed one: " + std::to_string(held.size()));
-            check(read("sys/MSGTMP") == (c.oldMessage ? std::optional<std::string>(c.oldMessage) : std::nullopt),
-                  "MSGTMP changed by the failed save");
-            check(!exists("sys/MSGTMP.$$$"), "scratch file left behind");
-            setrlimit(RLIMIT_FSIZE, &original);  // room again
+            if (c.fault == Fault::directoryInTheWay)
+                check(fs::is_directory(dir / c.savePath), "the directory was replaced");
+            else
+                check(read(c.savePath) == (c.oldMessage ? std::optional<std::string>(c.oldMessage) : std::nullopt),
+                      "the save file changed by the failed save");
+            check(!exists(scratch), "scratch file left behind");
+            clearFault(c.fault);
         };
         host.typeCaller(ctrlZ, 40);
         // Loading from elsewhere, so that start-up neither reads nor deletes MSGTMP.
-        check(runEditor({"-L", path("none.txt")}), "the run did not end with the second save");
+        check(runEditor({"-L", path("none.txt"), "-S", path(c.savePath)}), "the run did not end with the second save");
         check(host.logLines.size() == 1, "failed save not logged once");
-        check(read("sys/MSGTMP") == held, "the second save did not write the text held");
+        check(read(c.savePath) == held, "the second save did not write the text held");
+        check(!exists(scratch), "scratch file left after the second save");
         return report;
     }
+
+    rlimit roomy{};
 };
 
-TEST_P(FullDiskTest, KeepsTheTextAndShowsTheFailure) { EXPECT_EQ(runInChild(), ""); }
+TEST_P(SaveFaultTest, KeepsTheTextAndShowsTheFailure) { EXPECT_EQ(runInChild(), ""); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
-                         ::testing::Values(FullDiskCase{"NoOldMessage", nullptr},
-                                           FullDiskCase{"OldMessageKept", "The old message\r\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFaultTest,
+    ::testing::Values(SaveFaultCase{"FullDisk", Fault::fullDisk, "sys/MSGTMP", nullptr},
+                      SaveFaultCase{"FullDiskOldMessageKept", Fault::fullDisk, "sys/MSGTMP", "The old message\r\n"},
+                      SaveFaultCase{"MissingDirectory", Fault::missingDirectory, "nodir/MSGTMP", nullptr},
+                      SaveFaultCase{"PathIsADirectory", Fault::directoryInTheWay, "sys/MSGTMP", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- a caller sending noise ---------------------------------------------------
 
