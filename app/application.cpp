@@ -31,12 +31,6 @@ constexpr const char* saveFailed = "Could not save the message!";
 constexpr const char* writeFailed = "Could not write the file!";
 constexpr const char* printFailed = "Could not print the message!";
 
-constexpr KeyCode enter = 0x0D;
-constexpr KeyCode escape = 0x1B;
-constexpr KeyCode ctrlL = 0x0C;
-constexpr KeyCode ctrlN = 0x0E;
-constexpr KeyCode ctrlO = 0x0F;
-constexpr KeyCode ctrlZ = 0x1A;
 constexpr char formFeed[] = "\f";
 constexpr TextAttr exitColor = 0x0F;
 constexpr int minimumWindowRows = 3;
@@ -174,10 +168,10 @@ bool Application::askFullQuote() {
     for (bool waiting = true; waiting;) {
         KeyCode key = theKeyInput->waitKey();
         int k = key <= 0xFF ? upper(key) : -1;
-        if (k == yes || key == enter) {
+        if (k == yes || key == Key::enter) {
             answer = true;
             waiting = false;
-        } else if (k == no || key == escape) {
+        } else if (k == no || key == Key::escape) {
             waiting = false;
         }
     }
@@ -275,7 +269,7 @@ void Application::repaintAll() {
 void Application::typePendingMacro() {
     while (pendingPos != noPending) {
         char c = pendingKeys[pendingPos];
-        KeyCode k = c == '\n' ? enter : static_cast<unsigned char>(c);
+        KeyCode k = c == '\n' ? Key::enter : static_cast<unsigned char>(c);
         if (!theKeyInput->pushKey(k, true)) return;
         pendingPos = c == '\0' ? noPending : pendingPos + 1;
     }
@@ -288,19 +282,19 @@ bool Application::saveAndLeave() {
 
 void Application::runCommand(KeyCode key) {
     switch (key) {
-    case ctrlL: fullRedraw = true; break;
-    case ctrlN:
+    case Key::ctrlL: fullRedraw = true; break;
+    case Key::ctrlN:
         fullRedraw = showHelp(programDir.c_str());
         statusDirty = true;
         break;
-    case ctrlO:
-    case escape: {
+    case Key::ctrlO:
+    case Key::escape: {
         MenuBar bar;
         runMenuResult(bar.runMenuBar());
         statusDirty = true;
         break;
     }
-    case ctrlZ: saveAndLeave(); break;
+    case Key::ctrlZ: saveAndLeave(); break;
     case Key::altP: printText(); break;
     case Key::altB: theStatusLine->nextLine(); break;
     default:

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::uint8_t escape = 0x1B;
-constexpr KeyCode ctrlO = 0x0F;
 
 enum Slot { saveSlot, leaveSlot, helpSlot, redrawSlot, receiveSlot, importSlot, writeSlot, toQuotesSlot, toTextSlot };
 
@@ -82,7 +81,7 @@ int MenuBar::runMenuBar() {
     int result = noResult;
     for (bool waiting = true; waiting;) {
         KeyCode key = theKeyInput->waitKey();
-        if (key == escape || key == ctrlO) break;
+        if (key == escape || key == Key::ctrlO) break;
         // Extended keys have a zero low byte and never match a letter.
         if (key > 0xFF) continue;
         std::uint8_t k = upper(static_cast<std::uint8_t>(key));

@@ -11,11 +11,6 @@ MessageEditor* theEditor = nullptr;
 
 namespace {
 
-constexpr KeyCode ctrlK = 0x0B;
-constexpr KeyCode enter = 0x0D;
-constexpr KeyCode ctrlQ = 0x11;
-constexpr KeyCode ctrlU = 0x15;
-constexpr KeyCode ctrlY = 0x19;
 constexpr int quoteTitleText = 13;
 
 struct FocusKey {
@@ -25,19 +20,19 @@ struct FocusKey {
 
 // Keys of the editor itself while the quote pane has the focus.
 const FocusKey paneKeys[] = {
-    {ctrlK, [](MessageEditor& e) { e.closeQuoteWindow(); }},
-    {ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
+    {Key::ctrlK, [](MessageEditor& e) { e.closeQuoteWindow(); }},
+    {Key::ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
 };
 
 // Keys of the editor itself while the text has the focus.
 const FocusKey textKeys[] = {
-    {ctrlK,
+    {Key::ctrlK,
      [](MessageEditor& e) {
          if (!e.closeQuoteWindow()) e.openQuoteWindow();
      }},
-    {ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
-    {ctrlU, [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
-    {ctrlY, [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
+    {Key::ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
+    {Key::ctrlU, [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
+    {Key::ctrlY, [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
 };
 
 template <std::size_t N>
@@ -105,7 +100,7 @@ KeyCode MessageEditor::handleKey(KeyCode k) {
 }
 
 KeyCode MessageEditor::handlePaneKey(KeyCode k) {
-    if (k == enter) {
+    if (k == Key::enter) {
         quoteCurrentLine();
         return 0;
     }

@@ -23,6 +23,15 @@ constexpr KeyCode altF1 = 0x6800;
 constexpr KeyCode altF10 = 0x7100;
 constexpr KeyCode ctrlLeft = 0x7300;
 constexpr KeyCode ctrlRight = 0x7400;
+constexpr KeyCode ctrlK = 0x0B;
+constexpr KeyCode ctrlL = 0x0C;
+constexpr KeyCode enter = 0x0D;
+constexpr KeyCode ctrlN = 0x0E;
+constexpr KeyCode ctrlO = 0x0F;
+constexpr KeyCode ctrlQ = 0x11;
+constexpr KeyCode ctrlU = 0x15;
+constexpr KeyCode ctrlY = 0x19;
+constexpr KeyCode ctrlZ = 0x1A;
 constexpr KeyCode escape = 0x1B;
 }  // namespace Key
 
