@@ -118,7 +118,9 @@ KeyCode MessageEditor::handleTextKey(KeyCode k) {
 void MessageEditor::quoteCurrentLine() {
     if (!message->editable) return;
     const char* line = quoteList->lineAt(quoteList->currentIndex());
-    if (line != nullptr && line[0] != '\0') message->insertString(line);
+    bool below = rowsBelowCursor();
+    if (line != nullptr && line[0] != '\0' && message->insertString(line) && below)
+        shiftRowsBelowCursor(true);
     message->cursorDown();
     message->needsRedraw = true;
     if (quoteList->lineDown()) quoteList->dirty = true;
@@ -167,16 +169,45 @@ bool MessageEditor::cutRow() {
         cutList->append(row);
         if (cutList->lineCount() > cutLimit) cutList->removeFirst();
     }
-    return message->deleteRow();
+    bool below = rowsBelowCursor();
+    if (!message->deleteRow()) return false;
+    if (below) shiftRowsBelowCursor(false);
+    return true;
 }
 
 bool MessageEditor::undeleteRow() {
     if (!cutList || !message->editable) return false;
     if (!cutList->popLast(workBuffer)) return false;
-    if (message->insertString(workBuffer)) return true;
+    bool below = rowsBelowCursor();
+    if (message->insertString(workBuffer)) {
+        if (below) shiftRowsBelowCursor(true);
+        return true;
+    }
     // No room in the text: keep the row for a later Ctrl-U.
     cutList->append(workBuffer);
     return false;
+}
+
+// A row cut or put back moves every row below it by one line. Where the
+// terminal can scroll a band of rows (Avatar), one scroll code moves them
+// on the caller's screen and the shadow follows, so the update sends only
+// the row that comes into view; elsewhere the scroll is refused and the
+// update sends the rows that changed, as before.
+void MessageEditor::shiftRowsBelowCursor(bool down) {
+    std::uint8_t row = message->cursorRowInWindow;
+    if (row + 1 >= message->windowHeight) return;
+    auto from = static_cast<std::uint8_t>(message->firstWindowRow + row);
+    auto count = static_cast<std::uint8_t>(message->windowHeight - row);
+    if (down)
+        window->scrollDown(from, count);
+    else
+        window->scrollUp(from, count);
+}
+
+// True when a row follows the cursor's row, so that cutting or putting a
+// row back moves something on the screen.
+bool MessageEditor::rowsBelowCursor() const {
+    return message->rows.hasRow(static_cast<std::int16_t>(message->currentRow() + 1));
 }
 
 bool MessageEditor::isNearlyFull() { return message->percentUsed() >= nearlyFullPercent; }

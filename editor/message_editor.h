@@ -48,6 +48,10 @@ private:
     KeyCode handlePaneKey(KeyCode k);
     KeyCode handleTextKey(KeyCode k);
     void quoteCurrentLine();
+    // Moves the window rows from the cursor's row down by one line (down)
+    // or up by one (not down), where the terminal can scroll a band.
+    void shiftRowsBelowCursor(bool down);
+    bool rowsBelowCursor() const;
     // Rebuilds the wanted rows when something changed; true when it did.
     bool drawChanges();
     void placeCursor();

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
+#include "host/console.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
@@ -301,6 +303,65 @@ TEST_F(EditorTest, RepaintSendsTheWholeWindowAgain) {
     EXPECT_EQ(host.console().cursorCol(), 2);
     EXPECT_EQ(host.console().cursorRow(), 1);
 }
+
+// A cut or restored row moves the rows below it; an Avatar caller gets one
+// band-scroll code and the row that comes into view, an ANSI caller the
+// changed rows. Either way the caller's screen (everything sent, replayed)
+// shows the text.
+class RowShift : public EditorTest, public ::testing::WithParamInterface<std::uint16_t> {
+protected:
+    RowShift() : EditorTest(32767, 2400, GetParam()) {}
+
+    void expectScreenShows(const std::vector<std::string>& rows) {
+        Console caller(25);
+        caller.write(host.wire);
+        for (int i = 0; i < 21; ++i)
+            EXPECT_EQ(caller.rowText(1 + i), i < static_cast<int>(rows.size()) ? rows[i] : "") << "row " << i;
+    }
+    std::size_t bytesFor(KeyCode key) {
+        std::size_t before = host.wire.size();
+        press({key});
+        return host.wire.size() - before;
+    }
+};
+
+TEST_P(RowShift, CutAndRestoreScrollTheRowsBelowWhereTheTerminalCan) {
+    std::vector<std::string> rows;
+    std::string all;
+    for (int i = 0; i < 30; ++i) {
+        rows.push_back("row " + std::to_string(i) + " of the reply");
+        all += rows.back() + "\n";
+    }
+    editor->message->insertString(all.c_str());
+    host.run([&] {
+        screen->clearScreen();
+        editor->repaint();
+    });
+    press({Key::down, Key::down, Key::down, Key::down, Key::down});
+    bool avatar = GetParam() == HostValues::flagAvatar;
+
+    std::size_t cut = bytesFor(ctrlY);
+    std::vector<std::string> shown = rows;
+    shown.erase(shown.begin() + 5);
+    expectScreenShows(shown);
+    EXPECT_EQ(host.raw.find("\x16\x0A") != std::string::npos, avatar);
+
+    std::size_t restore = bytesFor(ctrlU);
+    expectScreenShows(rows);
+    EXPECT_EQ(host.raw.find("\x16\x0B") != std::string::npos, avatar);
+    EXPECT_EQ(text(), all);
+
+    if (avatar) {
+        // The scroll code, the one row that came into view, the cursor.
+        EXPECT_LT(cut, 50u);
+        EXPECT_LT(restore, 50u);
+    } else {
+        EXPECT_GT(cut, 16u * 6);  // sixteen rows moved: a positioning and a span each
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RowShift,
+                         ::testing::Values(HostValues::flagAnsi, HostValues::flagAvatar));
 
 struct ScrollCase {
     std::int32_t speed;
