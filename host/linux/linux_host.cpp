@@ -79,6 +79,11 @@ void LinuxHost::finish() {
     }
     line.flush(-1);
     line.restore();
+    // After a hang-up the kernel's SIGHUP for the lost terminal may still be
+    // pending or on its way; it must not kill the process before the host
+    // has cleaned up and exited with 0.
+    takeSignals();
+    if (ending == End::hangUp) ::signal(SIGHUP, SIG_IGN);
     signals.stop();
 }
 

@@ -203,6 +203,9 @@ long EditorSession::cpuTicks() const {
 }
 
 int EditorSession::runOnLine(const std::vector<std::string>& program, int timeoutMs) {
+    // The program may end while its last bytes are relayed to it; a write to
+    // the closed socket must fail, not kill the test.
+    ::signal(SIGPIPE, SIG_IGN);
     int pair[2];
     if (master < 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
     std::vector<std::string> args = program;
