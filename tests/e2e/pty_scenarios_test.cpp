@@ -295,7 +295,9 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     int sent = s.runOnLine({"sz", "-q", s.path("note.txt")}, 15000);
     ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
 
-    ASSERT_TRUE(s.waitForText(firstTextRow + 2, "second sent line")) << s.dump();
+    // Under load the receiver may miss the sender's closing "OO" and ask
+    // again before it gives up waiting and ends: allow it that time.
+    ASSERT_TRUE(s.waitForText(firstTextRow + 2, "second sent line", 15000)) << s.dump();
     EXPECT_EQ(s.screen().row(firstTextRow), "Before");
     EXPECT_EQ(s.screen().row(firstTextRow + 1), "first sent line");
     EXPECT_FALSE(s.exists("Quorvex.MSG")) << "the received file is removed once inserted";
