@@ -205,9 +205,11 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     FileReceiver receiver(config.receiveCommand);
     receiver.inChild = [this] { signals.restoreInChild(); };
     line.flush(-1);
-    line.restore();
+    // A cooked terminal would echo the sender's first bytes back to it
+    // before the receive program sets its own mode.
+    line.lend();
     bool ok = receiver.receive(request, line.inFd(), line.outFd());
-    line.reopen();
+    line.takeBack();
     if (!ok) log(0, ("No file received: " + receiver.why()).c_str());
     noteKey();
 }

@@ -294,6 +294,9 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     ASSERT_TRUE(s.waitForOutput("**\x18" "B01", 5000)) << "no ZRINIT from the receiver";
     int sent = s.runOnLine({"sz", "-q", s.path("note.txt")}, 15000);
     ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
+    // The editor may repaint before sz has ended, and the relay then hands
+    // that repaint to sz instead of the screen: ask for the screen again.
+    s.send("\x0c");
 
     // Under load the receiver may miss the sender's closing "OO" and ask
     // again before it gives up waiting and ends: allow it that time.
