@@ -1,4 +1,4 @@
-#include "host/linux/code_page_437.h"
+#include "host/code_page_437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/linux/code_page_437.h"
+#include "host/code_page_437.h"
 
 namespace {
 
@@ -54,4 +54,11 @@ void CodePage437::appendUtf8(std::uint8_t c, std::string& out) {
         out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
     }
+}
+
+int CodePage437::fromUnicode(char32_t u) {
+    if (u < 0x80) return static_cast<int>(u);
+    for (int c = 0x80; c < 0x100; ++c)
+        if (unicode[c] == u) return c;
+    return -1;
 }

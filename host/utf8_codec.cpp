@@ -1,0 +1,152 @@
+#include "host/utf8_codec.h"
+
+#include "host/code_page_437.h"
+
+namespace {
+
+// Bytes the drivers and the console use as controls; every other byte sent
+// is text, the rare control cells included (they are shown as glyphs).
+bool isControl(std::uint8_t c) {
+    switch (c) {
+    case 0x00:
+    case 0x07:
+    case '\b':
+    case '\t':
+    case '\n':
+    case 0x0C:
+    case '\r':
+    case 0x16:
+    case 0x1B: return true;
+    default: return false;
+    }
+}
+
+// Parameter bytes after ^V and its command, as the Avatar driver sends them.
+int avatarArgCount(std::uint8_t command) {
+    switch (command) {
+    case 0x01: return 1;
+    case 0x08: return 2;
+    case 0x0A:
+    case 0x0B: return 5;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void Utf8Codec::drop() {
+    needed = 0;
+    broken = true;
+}
+
+bool Utf8Codec::decode(std::uint8_t byte, std::int32_t now, std::uint8_t& key) {
+    poll(now);
+    if (needed > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            code = (code << 6) | (byte & 0x3Fu);
+            return --needed == 0 && finish(key);
+        }
+        drop();  // cut short: the new byte starts afresh
+    }
+    return start(byte, now, key);
+}
+
+bool Utf8Codec::start(std::uint8_t byte, std::int32_t now, std::uint8_t& key) {
+    if (byte < 0x80) {
+        key = byte;
+        return true;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        code = byte & 0x1Fu;
+        needed = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        code = byte & 0x0Fu;
+        needed = 2;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        code = byte & 0x07u;
+        needed = 3;
+    } else {
+        broken = true;  // a stray continuation, or a lead byte UTF-8 never uses
+        return false;
+    }
+    length = needed + 1;
+    startTick = now;
+    return false;
+}
+
+bool Utf8Codec::finish(std::uint8_t& key) {
+    bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        broken = true;
+        return false;
+    }
+    int cell = CodePage437::fromUnicode(code);
+    key = cell < 0 ? unknown : static_cast<std::uint8_t>(cell);
+    return true;
+}
+
+void Utf8Codec::poll(std::int32_t now) {
+    if (needed > 0 && now - startTick > waitTicks) drop();
+}
+
+void Utf8Codec::encodeText(std::uint8_t c, std::string& bytes) {
+    out = Out::text;
+    CodePage437::appendUtf8(c, bytes);
+}
+
+void Utf8Codec::encode(const char* bytes, std::size_t n, std::string& into) {
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = static_cast<std::uint8_t>(bytes[i]);
+        switch (out) {
+        case Out::text:
+            if (!isControl(c)) {
+                encodeText(c, into);
+                continue;
+            }
+            if (c == 0x1B) out = Out::esc;
+            if (c == 0x16) out = Out::avatar;
+            break;
+        case Out::esc: out = c == '[' ? Out::csi : c == 0x1B ? Out::esc : Out::text; break;
+        case Out::csi:
+            if (c >= 0x80) {  // not a sequence after all: the byte is text
+                encodeText(c, into);
+                continue;
+            }
+            if (c == 0x1B) out = Out::esc;
+            else if ((c >= 0x40 && c <= 0x7E) || c == 0x18 || c == 0x1A) out = Out::text;
+            break;
+        case Out::avatar:
+            avatarArgsLeft = avatarArgCount(c);
+            out = avatarArgsLeft > 0 ? Out::avatarArgs : Out::text;
+            break;
+        case Out::avatarArgs:
+            if (--avatarArgsLeft == 0) out = Out::text;
+            break;
+        }
+        into.push_back(static_cast<char>(c));
+    }
+}
+
+std::string Utf8Codec::toCodePage437(const std::string& utf8) {
+    Utf8Codec codec;
+    std::string text;
+    for (char b : utf8) {
+        std::uint8_t key = 0;
+        bool done = codec.decode(static_cast<std::uint8_t>(b), 0, key);
+        if (codec.broken) text.push_back(static_cast<char>(unknown));
+        codec.broken = false;
+        if (done) text.push_back(static_cast<char>(key));
+    }
+    if (codec.waiting()) text.push_back(static_cast<char>(unknown));
+    return text;
+}
+
+std::string Utf8Codec::fromCodePage437(const std::string& cp437) {
+    std::string utf8;
+    for (char b : cp437) {
+        auto c = static_cast<std::uint8_t>(b);
+        if (c < 0x80) utf8.push_back(b);
+        else CodePage437::appendUtf8(c, utf8);
+    }
+    return utf8;
+}
