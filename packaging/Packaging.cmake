@@ -1,0 +1,46 @@
+# The manual page, the documents a Debian package carries, and the package
+# itself (cpack -G DEB, see scripts/package). Included once the executable
+# target exists.
+
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  # -n keeps the name and time out, so that the package builds the same twice.
+  foreach(page quorvex.1 changelog)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.gz
+      COMMAND ${GZIP_PROGRAM} -9n -c ${CMAKE_SOURCE_DIR}/packaging/${page} > ${CMAKE_BINARY_DIR}/${page}.gz
+      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page})
+  endforeach()
+  add_custom_target(quorvex_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/quorvex.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/quorvex.1.gz DESTINATION share/man/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/quorvex)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/quorvex)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quorvex developers <dev@quorvex.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen message editor for bulletin-board systems")
+# The synopsis comes from the summary; cpack indents the body's lines.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorvex is the external editor a BBS runs when a caller writes or answers a
+message. The caller types on a remote ANSI or Avatar terminal over a slow
+line and is sent only what changed on the screen; the sysop may watch and
+type at the local console. The message is exchanged with the BBS through the
+files MSGINF and MSGTMP in the node directory.")
+set(CPACK_DEBIAN_PACKAGE_SECTION comm)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS lrzsz)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+if(QUORVEX_CONFIG_DIR)
+  # Every shipped settings file under the configuration directory is a
+  # conffile: dpkg keeps the sysop's edits over an upgrade.
+  set(conffiles "")
+  foreach(f ${quorvex_shipped})
+    string(APPEND conffiles "${QUORVEX_CONFIG_DIR}/${f}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/conffiles "${conffiles}")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/conffiles)
+endif()
+include(CPack)

@@ -1,0 +1,77 @@
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/caller_screen.h"
+
+// A BBS running an external program for a caller, as a test plays it: the
+// caller's line as that BBS makes it (a pseudo-terminal in cooked mode or of
+// a fixed size, a pass-through socket, or a raw socket that speaks telnet),
+// the directory the program starts in, its command line, and the caller's
+// screen at the other end.
+class BbsRun {
+public:
+    enum class Line { cookedPty, fixedPty, socket, telnet };
+
+    explicit BbsRun(Line line);
+    ~BbsRun();
+    BbsRun(const BbsRun&) = delete;
+    BbsRun& operator=(const BbsRun&) = delete;
+
+    // The descriptor the program inherits for a socket line (the BBS names
+    // it on the command line); -1 for a pty. Valid from construction.
+    int programSocket() const { return childEnd; }
+    // The pty's size: the rows the BBS gives it.
+    int ptyRows = CallerScreen::rows;
+
+    // Starts argv (argv[0] a path) in dir, with PATH as given when not
+    // empty; false when it could not.
+    bool start(const std::string& dir, const std::vector<std::string>& argv, const std::string& path = {});
+
+    // What the caller types: on a telnet line IAC is doubled and CR goes as
+    // CR NUL; a filter may drop bytes first (a BBS's input pump).
+    void send(const std::string& bytes);
+    std::function<bool(char)> dropsInput;
+    // A telnet client's report of its window (80x25), as after a resize.
+    void tellWindowSize();
+    // A BBS's output pump: LF becomes CR LF before the caller sees it.
+    bool lfToCrLf = false;
+
+    bool waitFor(const std::function<bool(const CallerScreen&)>& pred, int timeoutMs = 8000);
+    bool waitForText(int row, const std::string& text, int timeoutMs = 8000);
+    bool waitForAnyRow(const std::string& text, int timeoutMs = 8000);
+    // Telnet commands the program sent (IAC and what follows), in order.
+    const std::string& telnetSeen() const { return commands; }
+
+    // The caller drops the line.
+    void hangUp();
+    bool waitExit(int timeoutMs);
+    int exitStatus() const { return status; }  // the waitpid status
+    std::string dump() const { return screen->dump(); }
+    const CallerScreen& caller() const { return *screen; }
+
+private:
+    bool readSome(int ms);
+    void reap(bool block);
+    void feed(const char* bytes, std::size_t n);
+    void feedTelnet(unsigned char c, std::string& data);
+    void answer(unsigned char verb, unsigned char option);
+    void writeLine(const std::string& bytes);
+
+    Line line;
+    std::unique_ptr<CallerScreen> screen;
+    int callerEnd = -1;  // the pty master or the caller's socket
+    int childEnd = -1;
+    pid_t pid = -1;
+    bool done = false;
+    bool lineGone = false;
+    int status = -1;
+    // Telnet decoding of what the program sends.
+    std::string pending;
+    std::string commands;
+    std::string answered;
+};
