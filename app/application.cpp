@@ -7,7 +7,9 @@
 #include "app/file_transfer.h"
 #include "app/header_display.h"
 #include "app/help_display.h"
+#include "app/leave_question.h"
 #include "app/menu_bar.h"
+#include "app/message_code_page.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -26,7 +28,6 @@ namespace {
 constexpr const char* programName = "Quorvex";
 constexpr const char* programVersion = "2.11";
 constexpr const char* fullQuoteScratch = "Quorvex.Tmp";
-constexpr const char* savedSuffix = ".$$$";
 constexpr const char* saveFailed = "Could not save the message!";
 constexpr const char* writeFailed = "Could not write the file!";
 constexpr const char* printFailed = "Could not print the message!";
@@ -63,6 +64,7 @@ struct RunGuard {
     ~RunGuard() {
         if (theApplication != nullptr) {
             theApplication->clearOnExit = false;
+            if (HostData().keepDrafts && HostCallerLost()) theApplication->keepDraft();
             delete theApplication;
             theApplication = nullptr;
         }
@@ -98,6 +100,7 @@ void Application::readOptions(int argc, char** argv) {
             deleteLoadFile = false;
         } else if (option == 'S') {
             savePath = argv[i + 1];
+            saveNamed = true;
         }
     }
 }
@@ -125,6 +128,24 @@ void Application::buildGlobals() {
         MessageEditor(0, static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(right),
                       static_cast<std::uint8_t>(bottom), theSettings->items[Settings::textWindow].attr);
     if (theEditor != nullptr) theEditor->message->statusSink = theStatusLine;
+    chooseRubout();
+}
+
+// Decided before the caller's first key. Only an ANSI caller is asked: the
+// query would show as text on an Avatar-only terminal.
+void Application::chooseRubout() {
+    switch (theSettings->rubout) {
+    case HostValues::Rubout::backspace: theKeyInput->setRubout(KeyInput::Rubout::backspace); break;
+    case HostValues::Rubout::deleteChar: theKeyInput->setRubout(KeyInput::Rubout::deleteChar); break;
+    case HostValues::Rubout::ask:
+        if (theSettings->remoteConnection > 0 && theScreen->terminalKind == Screen::kindAnsi)
+            theKeyInput->askTerminal();
+        break;
+    }
+}
+
+int Application::exitStatus() const {
+    return loadFileKept && !savedMessage ? entryAbortedMessageLeft : 0;
 }
 
 bool Application::ready() const {
@@ -185,26 +206,61 @@ bool Application::decideFullQuote() {
     return askFullQuote();
 }
 
-void Application::loadQuotes() {
-    theEditor->quoteList->loadFile(loadPath.c_str());
+void Application::loadQuotes(const std::string& path) {
+    theEditor->quoteList->loadFile(path.c_str());
     theEditor->openQuoteWindow();
 }
 
+// The message being answered as the editor reads it: the file itself, or
+// its code page 437 copy beside the save file when the BBS keeps UTF-8.
+std::string Application::messageToRead() {
+    if (!theSettings->messageUtf8 || !DosFile::exists(loadPath.c_str())) return loadPath;
+    std::string copy;
+    if (MessageCodePage::toCodePage437(loadPath.c_str(), savePath.c_str(), copy)) return copy;
+    HostLog(0, "%s: could not convert %s from UTF-8", programName, loadPath.c_str());
+    return loadPath;
+}
+
 void Application::initialLoad() {
-    if (!theSettings->allowFullQuote) {
-        loadQuotes();
-    } else if (decideFullQuote()) {
-        text().loadFile(loadPath.c_str());
+    // The BBS looks for the new message under the name it wrote (msgtmp,
+    // say); the file is gone once read, so the name is taken now.
+    if (!saveNamed && loadPath == savePath) savePath = DosFile::resolve(loadPath.c_str());
+    // Asked first: a caller who hangs up at the question leaves no copy.
+    bool fullQuote = theSettings->allowFullQuote && decideFullQuote();
+    std::string readPath = messageToRead();
+    if (fullQuote) {
+        text().loadFile(readPath.c_str());
     } else {
-        if (DosFile::exists(fullQuoteScratch)) {
+        if (theSettings->allowFullQuote && DosFile::exists(fullQuoteScratch)) {
             text().loadFile(fullQuoteScratch);
             DosFile::remove(fullQuoteScratch);
         }
-        loadQuotes();
+        loadQuotes(readPath);
     }
     theEditor->refresh();
-    if (deleteLoadFile) DosFile::remove(loadPath.c_str());
+    if (readPath != loadPath) DosFile::remove(readPath.c_str());
+    // A load file left behind would reach the BBS as the caller's text
+    // unless a save replaces it: the run's status then says so.
+    if (deleteLoadFile && !DosFile::remove(loadPath.c_str())) {
+        loadFileKept = true;
+        HostLog(0, "%s: could not delete %s", programName, loadPath.c_str());
+    }
+    initialText.assign(text().buffer, text().length);
     statusDirty = true;
+}
+
+void Application::keepDraft() {
+    if (!ready()) return;
+    if (!started) {
+        // Lost at the full-quote question: the file still holds the message
+        // answered, which the BBS must not take for the caller's draft.
+        bool saveIsLoad = DosFile::resolve(savePath.c_str()) == DosFile::resolve(loadPath.c_str());
+        if (deleteLoadFile && saveIsLoad && !DosFile::remove(loadPath.c_str()))
+            HostLog(0, "%s: could not delete %s", programName, loadPath.c_str());
+        return;
+    }
+    if (text().length == 0 || initialText.compare(0, std::string::npos, text().buffer, text().length) == 0) return;
+    if (saveMessage(savePath.c_str())) HostLog(0, "%s: the caller's text was kept as a draft", programName);
 }
 
 void Application::reportFailure(const char* shown, const char* what, const char* path) {
@@ -214,17 +270,23 @@ void Application::reportFailure(const char* shown, const char* what, const char*
 
 // The text goes to a scratch file beside the save file, which replaces the
 // save file only once every byte and the close went well: the host never
-// finds half a message, and a failed save leaves the old file alone.
+// finds half a message, and a failed save leaves the old file alone. The
+// scratch file is new and of a fresh name, so that nothing planted in the
+// node directory under a name known in advance is written through.
 bool Application::saveMessage(const char* path) {
     std::string tag;
     if (theSettings->addTag) tag = std::string("___") + programName + " v" + programVersion;
-    std::string scratch = std::string(path) + savedSuffix;
-    bool saved = text().saveFile(scratch.c_str(), tag.empty() ? nullptr : tag.c_str()) &&
-                 DosFile::rename(scratch.c_str(), path);
+    DosFile file;
+    std::string scratch;
+    bool saved = file.openScratch(path, "wt", scratch) && text().writeTo(file, tag.empty() ? nullptr : tag.c_str());
+    saved = file.close() && saved;
+    saved = saved && (!theSettings->messageUtf8 || MessageCodePage::toUtf8(scratch.c_str()));
+    saved = saved && DosFile::rename(scratch.c_str(), path);
     if (!saved) {
-        DosFile::remove(scratch.c_str());
+        if (!scratch.empty()) DosFile::remove(scratch.c_str());
         reportFailure(saveFailed, "save the message to", path);
     }
+    savedMessage = savedMessage || saved;
     return saved;
 }
 
@@ -249,9 +311,23 @@ void Application::run() {
         if (!theSettings->stopBanner) theStatusLine->tick();
         typePendingMacro();
         theHeader->updateStatusFields();
+        // A key that has come is handled in this pass; only a pass that
+        // finds none sleeps, and only until the next thing falls due.
+        if (!theKeyInput->fetchKey()) {
+            HostIdleWait(idleTicks());
+            continue;
+        }
         KeyCode key = theEditor->run();
         if (key != 0) runCommand(key);
     }
+}
+
+// How long the editor has nothing to do unless a key comes; negative when
+// nothing of its own falls due at all.
+std::int32_t Application::idleTicks() const {
+    if (fullRedraw || statusDirty || pendingPos != noPending) return 0;
+    if (theSettings->stopBanner) return -1;
+    return theStatusLine->ticksUntilDue();
 }
 
 void Application::repaintAll() {
@@ -280,10 +356,22 @@ bool Application::saveAndLeave() {
     return !running;
 }
 
+// Every way out that drops the text asks first when there is something to
+// lose; a hang-up or an idle time-out ends the run in the host and never
+// comes here.
+void Application::leaveWithoutSaving() {
+    if (LeaveQuestion::needed()) {
+        statusDirty = true;
+        if (!LeaveQuestion().ask()) return;
+    }
+    running = false;
+}
+
 void Application::runCommand(KeyCode key) {
     switch (key) {
     case Key::ctrlL: fullRedraw = true; break;
     case Key::ctrlN:
+    case Key::f1:
         fullRedraw = showHelp(programDir.c_str());
         statusDirty = true;
         break;
@@ -306,7 +394,7 @@ void Application::runCommand(KeyCode key) {
 void Application::runMenuResult(int result) {
     switch (result) {
     case menuSave: saveAndLeave(); break;
-    case menuLeave: running = false; break;
+    case menuLeave: leaveWithoutSaving(); break;
     case menuHelp: fullRedraw = showHelp(programDir.c_str()); break;
     case menuRedraw: fullRedraw = true; break;
     case menuReceive: fullRedraw = receiveFile(systemPath.c_str()); break;
@@ -373,8 +461,12 @@ int quorvexMain(int argc, char** argv) {
     HostPrintf("\n\nLoading %s version %s...", programName, programVersion);
     RunGuard guard;
     theApplication = new (std::nothrow) Application(argc, argv);
-    if (theApplication != nullptr && theApplication->ready()) theApplication->run();
+    int status = 0;
+    if (theApplication != nullptr && theApplication->ready()) {
+        theApplication->run();
+        status = theApplication->exitStatus();
+    }
     delete theApplication;
     theApplication = nullptr;
-    return 0;
+    return status;
 }

@@ -21,12 +21,19 @@ public:
     // True when every global object was built.
     bool ready() const;
     void run();
+    // For the host once run has returned: 0, or entryAbortedMessageLeft
+    // when the answered load file could not be deleted and nothing was saved.
+    int exitStatus() const;
     void initialLoad();
     // Writes the text (and the tag line) to path; false, reported on the
     // status line and in the host's log, when it could not be written. The
     // old file stays as it was until the new one is complete.
     bool saveMessage(const char* path);
     bool promptFileName();
+    // The caller was lost: the caller's own text goes to the save file as a
+    // draft for the BBS; never the message answered, never a full quote
+    // left as it came.
+    void keepDraft();
 
     // Destroys every global object that exists, in the teardown order.
     static void destroyGlobals();
@@ -42,16 +49,21 @@ public:
     std::string systemPath;
     // Cleared when the host ends the run early: the screen is no longer ours.
     bool clearOnExit = true;
+    // -S was given: its name is used as it stands.
+    bool saveNamed = false;
 
 private:
     void readOptions(int argc, char** argv);
     void buildGlobals();
+    void chooseRubout();
     bool askFullQuote();
     bool decideFullQuote();
-    void loadQuotes();
+    std::string messageToRead();
+    void loadQuotes(const std::string& path);
 
     void repaintAll();
     void typePendingMacro();
+    std::int32_t idleTicks() const;
     void runCommand(KeyCode key);
     void runMenuResult(int result);
     void importOrMacro(int n);
@@ -59,10 +71,15 @@ private:
     void writeText(const char* path);
     void printText();
     bool saveAndLeave();
+    void leaveWithoutSaving();
     void reportFailure(const char* shown, const char* what, const char* path);
 
     bool running = false;
     bool started = false;
+    bool loadFileKept = false;
+    bool savedMessage = false;
+    // The text as start-up left it, to tell the caller's changes from it.
+    std::string initialText;
     int pendingPos = noPending;
 };
 

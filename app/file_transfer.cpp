@@ -3,25 +3,35 @@
 #include <cstring>
 #include <string>
 
+#include "config/settings.h"
 #include "editor/message_editor.h"
 #include "host/dos_file.h"
 #include "host/host_services.h"
+#include "terminal/screen.h"
 
 namespace {
 
 constexpr int receiveFunction = 33;
-constexpr int logLineLength = 128;
 constexpr std::size_t nameStart = 4;
+constexpr int chunk = 256;
 
-// The received file's name: the log line from its fifth character up to the
-// first blank (or the end of what was read).
-std::string receivedName(const char* line) {
-    std::size_t length = std::strlen(line);
-    if (length <= nameStart) return std::string();
-    std::string name(line + nameStart, length - nameStart);
-    std::size_t blank = name.find(' ');
-    if (blank != std::string::npos) name.resize(blank);
-    return name;
+// The host waits for the caller's upload and ends the receive on these
+// keys; the caller has to know both before the protocol takes the line.
+const char* const uploadPrompt = "Start your upload now. To cancel: Ctrl-X five times or Esc twice.";
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The whole first line, however long: a long path must not be cut to a
+// name that another file may have.
+bool readFirstLine(DosFile& log, std::string& line) {
+    char part[chunk];
+    while (log.gets(part, sizeof part) != nullptr) {
+        line += part;
+        if (!line.empty() && line.back() == '\n') break;
+    }
+    return !line.empty();
 }
 
 void insertReceived(const std::string& name) {
@@ -31,24 +41,44 @@ void insertReceived(const std::string& name) {
     if (inserted != 0) text.setCursorOffset(static_cast<std::uint16_t>(offset + inserted));
 }
 
+void showUploadPrompt() {
+    theScreen->printCentered(static_cast<std::uint8_t>(theScreen->rows - 1),
+                             theSettings->items[Settings::menuBar].attr, "%s", uploadPrompt);
+}
+
 }  // namespace
+
+std::string receivedFileName(const std::string& line) {
+    if (line.size() <= nameStart) return std::string();
+    std::string rest = line.substr(nameStart);
+    std::size_t end = rest.find_last_not_of("\r\n");
+    std::string fields = end == std::string::npos ? std::string() : rest.substr(0, end + 1);
+    for (std::size_t blank = fields.rfind(' '); blank != std::string::npos && blank > 0;
+         blank = fields.rfind(' ', blank - 1)) {
+        std::size_t next = fields.find(' ', blank + 1);
+        std::string field = fields.substr(blank + 1, next == std::string::npos ? next : next - blank - 1);
+        if (isNumber(field)) return fields.substr(0, blank);
+    }
+    return rest;
+}
 
 bool receiveFile(const char* systemPath) {
     std::string target = std::string(systemPath) + "Quorvex.MSG";
     std::string logName = std::string(systemPath) + "Quorvex.LOG";
     // An old log must never make a failed transfer insert an old file.
     DosFile::remove(logName.c_str());
+    showUploadPrompt();
     std::string parameters = "/D /F=" + target + " /L=" + logName;
     HostMenuFunction(receiveFunction, parameters.c_str());
 
     DosFile log;
     if (!log.open(logName.c_str(), "rt")) return true;
-    char line[logLineLength + 1] = {};
-    if (log.gets(line, sizeof line) == nullptr) {
+    std::string line;
+    if (!readFirstLine(log, line)) {
         log.close();
         return true;
     }
-    std::string name = receivedName(line);
+    std::string name = receivedFileName(line);
     if (!name.empty()) {
         insertReceived(name);
         DosFile::remove(name.c_str());

@@ -1,5 +1,7 @@
 #include "app/header_display.h"
 
+#include <cstring>
+
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "host/host_services.h"
@@ -53,9 +55,13 @@ void HeaderDisplay::drawField(const ScreenItem& item) {
     int width = item.length;
     int room = LocalScreen::lastWritableCol + 1 - item.column;
     if (width > room) width = room;
+    // A text taken straight from a language entry may end in a line end,
+    // which would move the cursor off the field.
+    int shown = static_cast<int>(std::strcspn(item.text, "\r\n"));
+    if (shown > width) shown = width;
     theScreen->gotoXY(item.column, item.row);
     theScreen->setColor(item.attr);
-    theScreen->print("%-*.*s", width, width, item.text);
+    theScreen->print("%-*.*s", width, shown, item.text);
 }
 
 void HeaderDisplay::setStatusText(int item, bool on, int onText, int offText) {

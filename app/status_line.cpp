@@ -20,12 +20,16 @@ TextAttr menuColor() { return theSettings->items[Settings::menuBar].attr; }
 
 bool nearlyFull() { return theEditor != nullptr && theEditor->isNearlyFull(); }
 
+// Also brings the lock up to date; a locked text stays locked down to 90
+// per cent, so it can be locked while below 99.
+bool locked() { return theEditor != nullptr && theEditor->lockIfFull(); }
+
 }  // namespace
 
 StatusLine::StatusLine() { stopwatch.start(); }
 
-void StatusLine::drawWarning() {
-    if (theEditor->lockIfFull())
+void StatusLine::drawWarning(bool full) {
+    if (full)
         theScreen->printCentered(bottomRow(), alertColor, "%s %s", getText(fullText), getText(fullTextEnd));
     else
         theScreen->printCentered(bottomRow(), alertColor, "%s", getText(nearlyFullText));
@@ -41,8 +45,11 @@ void StatusLine::drawRotatingLine() {
 }
 
 void StatusLine::draw() {
-    if (nearlyFull()) {
-        drawWarning();
+    bool full = locked();
+    lockShown = full;
+    dropExpiredMessage();
+    if (full || nearlyFull()) {
+        drawWarning(full);
         warningShown = true;
     } else {
         warningShown = false;
@@ -62,12 +69,31 @@ void StatusLine::tick() {
         hasMessage = false;
         message.clear();
         nextLine();
-    } else if (nearlyFull() != warningShown) {
+    } else if (locked() != lockShown || nearlyFull() != warningShown) {
         draw();
     }
 }
 
+void StatusLine::fullnessChanged() { draw(); }
+
+// Without the periodic step (STOPBANNER) nothing else ends a message whose
+// time is up; a negative time means the tick count wrapped at midnight.
+void StatusLine::dropExpiredMessage() {
+    std::int32_t elapsed = stopwatch.elapsed();
+    if (hasMessage && (elapsed >= interval || elapsed < 0)) {
+        hasMessage = false;
+        message.clear();
+    }
+}
+
+std::int32_t StatusLine::ticksUntilDue() const {
+    std::int32_t elapsed = stopwatch.elapsed();
+    if (elapsed < 0 || elapsed >= interval) return 0;
+    return interval - elapsed;
+}
+
 void StatusLine::nextLine() {
+    dropExpiredMessage();
     stopwatch.start();
     interval = rotationTicks;
     if (lineIndex == 0)

@@ -20,16 +20,23 @@ public:
     void tick();
     void nextLine();
     void showMessage(const char* text) override;
+    // The text was locked or unlocked: the warning changes on that key.
+    void fullnessChanged() override;
+    // Ticks until tick() has something to do on its own: a short message
+    // to drop or the next rotating line; 0 when that is now.
+    std::int32_t ticksUntilDue() const;
 
     std::int16_t lineIndex = 0;
     bool warningShown = false;
+    bool lockShown = false;  // the warning shown is the one for a locked text
     Stopwatch stopwatch;
     bool hasMessage = false;
     std::string message;
     std::int16_t interval = rotationTicks;
 
 private:
-    void drawWarning();
+    void drawWarning(bool full);
+    void dropExpiredMessage();
     void drawRotatingLine();
 };
 

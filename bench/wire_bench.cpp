@@ -1,7 +1,9 @@
 // Bytes sent to the caller, phase by phase, for one scripted session of the
-// whole editor at 80x25: on an ANSI caller and on an Avatar caller, against
-// a naive editor that repaints the whole text window after every key, and
-// against GNU nano doing the same under a pseudo-terminal. Run on demand:
+// whole editor at 80x25: on an ANSI caller (page jumps, row by row, and row
+// by row with insert and delete line) and on an Avatar caller, against a
+// naive editor that repaints the whole text window after every key, and
+// against GNU nano doing the same under a pseudo-terminal, at its default
+// settings and at its best (-x: no help lines). Run on demand:
 //   build-bench/wire_bench [--no-nano]   (nano on PATH for its columns)
 #include <climits>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "host/console.h"
 #include "host/entry_point.h"
 #include "host/scripted/scripted_host.h"
+#include "host/utf8_codec.h"
 
 namespace {
 
@@ -77,10 +80,12 @@ Session newTextSession() {
 struct PhaseBytes {
     long sent = -1;   // bytes to the caller
     long naive = -1;  // bytes of a full window repaint after each key
+    long utf8 = -1;   // the same bytes as a UTF-8 caller gets them (--charset utf-8)
 };
 
 struct Result {
     long startup = -1;
+    long startupUtf8 = -1;
     long saved = -1;  // size of the saved message, a check that the session did its work
     std::vector<PhaseBytes> phases;
 };
@@ -148,8 +153,8 @@ std::vector<Timed> schedule(const Session& s) {
     return out;
 }
 
-Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, const fs::path& root) {
-    writeNode(root, fastScroll);
+Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, bool lineCodes, const fs::path& root) {
+    writeNode(root, fastScroll, lineCodes);
     fs::path previous = fs::current_path();
     fs::current_path(root / "node");  // MSGINF is read from the current directory
     bool avatar = (flags & HostValues::flagAvatar) != 0;
@@ -212,13 +217,21 @@ Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, const 
     r.startup = boundary[0];
     r.saved = error ? -1 : static_cast<long>(saved);
     for (std::size_t p = 0; p < r.phases.size(); ++p) r.phases[p].sent = boundary[p + 1] - boundary[p];
+    Utf8Codec codec;
+    for (std::size_t b = 0; b < boundary.size(); ++b) {
+        std::size_t from = b == 0 ? 0 : static_cast<std::size_t>(boundary[b - 1]);
+        std::string utf8;
+        codec.encode(host.wire.data() + from, static_cast<std::size_t>(boundary[b]) - from, utf8);
+        (b == 0 ? r.startupUtf8 : r.phases[b - 1].utf8) = static_cast<long>(utf8.size());
+    }
     r.phases.back().naive = -1;  // the editor is gone: nothing to repaint
     return r;
 }
 
 // nano on a copy of the same file under an 80x25 pseudo-terminal: each key
-// is sent once the output of the one before has stopped.
-Result playNano(const Session& s, const std::string& term, const fs::path& root) {
+// is sent once the output of the one before has stopped. Without help lines
+// (-x) nano's two bottom rows do not change with every key.
+Result playNano(const Session& s, const std::string& term, bool noHelp, const fs::path& root) {
     fs::remove_all(root);
     fs::create_directories(root);
     if (s.nanoFile == "reply.txt") {
@@ -230,8 +243,10 @@ Result playNano(const Session& s, const std::string& term, const fs::path& root)
     PtySession pty;
     Result r;
     r.phases.assign(s.phases.size(), PhaseBytes{});
-    if (!pty.start({"nano", "--ignorercfiles", "--restricted", "--breaklonglines", "--fill=79", s.nanoFile},
-                   {"TERM=" + term, "LINES=25", "COLUMNS=80"}, root.string()))
+    std::vector<std::string> command = {"nano", "--ignorercfiles", "--restricted", "--breaklonglines", "--fill=79"};
+    if (noHelp) command.push_back("-x");
+    command.push_back(s.nanoFile);
+    if (!pty.start(command, {"TERM=" + term, "LINES=25", "COLUMNS=80"}, root.string()))
         return r;
     pty.drain(3000, 300);
     if (pty.output.empty()) return r;  // no nano here
@@ -260,37 +275,42 @@ std::string ratio(long a, long b) {
 }
 
 struct Columns {
-    Result ansi, avatar, nanoAnsi, nanoVt100, ansiRowByRow;
+    Result ansi, ansiRowByRow, ansiLineCodes, avatar;
+    Result nanoAnsi, nanoVt100, nanoAnsiBare, nanoVt100Bare;  // Bare: -x
 };
 
-void printRow(const std::string& name, std::size_t keys, const Columns& c, std::size_t p) {
-    const PhaseBytes& a = c.ansi.phases[p];
-    const PhaseBytes& v = c.avatar.phases[p];
-    long na = c.nanoAnsi.phases[p].sent, nv = c.nanoVt100.phases[p].sent;
-    std::printf("%-26s %5zu | %7s %8s %6s | %7s %8s %6s | %7s %6s | %7s %6s | %7s\n", name.c_str(), keys,
-                figure(a.sent).c_str(), figure(a.naive).c_str(), ratio(a.naive, a.sent).c_str(),
+const char* const rowFormat =
+    "%-26s %5s | %7s %8s %6s | %7s | %7s | %7s %8s %6s | %7s %7s | %7s %5s | %7s %5s | %7s\n";
+
+void printLine(const std::string& name, const std::string& keys, const Columns& c, const PhaseBytes& a,
+               const PhaseBytes& v, std::size_t p, bool startup) {
+    auto sent = [&](const Result& r) { return startup ? r.startup : r.phases[p].sent; };
+    long lines = sent(c.ansiLineCodes), nax = sent(c.nanoAnsiBare), nvx = sent(c.nanoVt100Bare);
+    std::printf(rowFormat, name.c_str(), keys.c_str(), figure(a.sent).c_str(), figure(a.naive).c_str(),
+                ratio(a.naive, a.sent).c_str(), figure(sent(c.ansiRowByRow)).c_str(), figure(lines).c_str(),
                 figure(v.sent).c_str(), figure(v.naive).c_str(), ratio(v.naive, v.sent).c_str(),
-                figure(na).c_str(), ratio(na, a.sent).c_str(), figure(nv).c_str(), ratio(nv, v.sent).c_str(),
-                figure(c.ansiRowByRow.phases[p].sent).c_str());
+                figure(sent(c.nanoAnsi)).c_str(), figure(sent(c.nanoVt100)).c_str(), figure(nax).c_str(),
+                startup ? "-" : ratio(nax, lines).c_str(), figure(nvx).c_str(),
+                startup ? "-" : ratio(nvx, v.sent).c_str(), figure(startup ? c.ansi.startupUtf8 : a.utf8).c_str());
 }
 
 void printTable(const std::vector<Session>& sessions, const std::vector<Columns>& columns) {
-    std::printf("%-26s %5s | %7s %8s %6s | %7s %8s %6s | %7s %6s | %7s %6s | %7s\n", "phase", "keys", "ANSI",
-                "naive", "x", "Avatar", "naive", "x", "nano/a", "/ANSI", "nano/v", "/Avt", "ANSI/r");
-    std::printf("%s\n", std::string(124, '-').c_str());
+    std::printf(rowFormat, "phase", "keys", "ANSI", "naive", "x", "ANSI/r", "ANSI/L", "Avatar", "naive", "x",
+                "nano/a", "nano/v", "nano/ax", "/AL", "nano/vx", "/Avt", "UTF-8");
+    std::printf("%s\n", std::string(154, '-').c_str());
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         const Columns& c = columns[i];
         std::printf("[%s]\n", sessions[i].name.c_str());
-        std::printf("%-26s %5zu | %7s %8s %6s | %7s %8s %6s | %7s %6s | %7s %6s | %7s\n",
-                    "start-up, first screen", sessions[i].setup.size(), figure(c.ansi.startup).c_str(), "-",
-                    "-", figure(c.avatar.startup).c_str(), "-", "-", figure(c.nanoAnsi.startup).c_str(), "-",
-                    figure(c.nanoVt100.startup).c_str(), "-", figure(c.ansiRowByRow.startup).c_str());
+        PhaseBytes a{c.ansi.startup, -1}, v{c.avatar.startup, -1};
+        printLine("start-up, first screen", std::to_string(sessions[i].setup.size()), c, a, v, 0, true);
         for (std::size_t p = 0; p < sessions[i].phases.size(); ++p)
-            printRow(sessions[i].phases[p].name, sessions[i].phases[p].keys.size(), c, p);
+            printLine(sessions[i].phases[p].name, std::to_string(sessions[i].phases[p].keys.size()), c,
+                      c.ansi.phases[p], c.avatar.phases[p], p, false);
     }
-    std::printf("\nsaved MSGTMP (ANSI, Avatar, ANSI/r):");
+    std::printf("\nsaved MSGTMP (ANSI, ANSI/r, ANSI/L, Avatar):");
     for (const Columns& c : columns)
-        std::printf("  %ld, %ld, %ld bytes;", c.ansi.saved, c.avatar.saved, c.ansiRowByRow.saved);
+        std::printf("  %ld, %ld, %ld, %ld bytes;", c.ansi.saved, c.ansiRowByRow.saved, c.ansiLineCodes.saved,
+                    c.avatar.saved);
     std::printf("\n");
 }
 
@@ -303,25 +323,31 @@ int main(int argc, char** argv) {
     std::vector<Columns> columns;
     for (const Session& s : sessions) {
         Columns c;
-        c.ansi = playEditor(s, HostValues::flagAnsi, true, root / "ansi");
-        c.avatar = playEditor(s, HostValues::flagAvatar, true, root / "avatar");
-        c.ansiRowByRow = playEditor(s, HostValues::flagAnsi, false, root / "ansi-rows");
-        c.nanoAnsi.phases.assign(s.phases.size(), PhaseBytes{});
-        c.nanoVt100.phases.assign(s.phases.size(), PhaseBytes{});
+        c.ansi = playEditor(s, HostValues::flagAnsi, true, false, root / "ansi");
+        c.ansiRowByRow = playEditor(s, HostValues::flagAnsi, false, false, root / "ansi-rows");
+        c.ansiLineCodes = playEditor(s, HostValues::flagAnsi, false, true, root / "ansi-lines");
+        c.avatar = playEditor(s, HostValues::flagAvatar, true, false, root / "avatar");
+        for (Result* r : {&c.nanoAnsi, &c.nanoVt100, &c.nanoAnsiBare, &c.nanoVt100Bare})
+            r->phases.assign(s.phases.size(), PhaseBytes{});
         if (withNano) {
             std::fprintf(stderr, "nano: %s ...\n", s.name.c_str());
-            c.nanoAnsi = playNano(s, "ansi", root / "nano");
-            c.nanoVt100 = playNano(s, "vt100", root / "nano");
+            c.nanoAnsi = playNano(s, "ansi", false, root / "nano");
+            c.nanoVt100 = playNano(s, "vt100", false, root / "nano");
+            c.nanoAnsiBare = playNano(s, "ansi", true, root / "nano");
+            c.nanoVt100Bare = playNano(s, "vt100", true, root / "nano");
         }
         columns.push_back(c);
     }
     fs::remove_all(root);
     std::printf("Bytes sent to the caller per phase, 80x25, window rows %d-%d (%d rows), speed 38400.\n",
                 windowTop, windowBottom, windowBottom - windowTop + 1);
-    std::printf("ANSI, Avatar: this editor (FASTSCROLL = ON); naive: the whole window repainted after\n"
-                "every key, x = naive / editor. nano/a, nano/v: bytes nano wrote to an 80x25 pty with\n"
-                "TERM=ansi (no scrolling region) and TERM=vt100 (with one); /ANSI = nano/a / ANSI,\n"
-                "/Avt = nano/v / Avatar. ANSI/r: ANSI with FASTSCROLL = OFF (the window follows row by row).\n\n");
+    std::printf("This editor: ANSI with FASTSCROLL = ON (page jumps), ANSI/r with FASTSCROLL = OFF (row by\n"
+                "row), ANSI/L with LINECODES = ON and FASTSCROLL = OFF (the shipped INI), Avatar (FASTSCROLL is\n"
+                "off by itself there). naive: the whole window repainted after every key, x = naive / editor.\n"
+                "nano, bytes written to an 80x25 pty: nano/a TERM=ansi (no scrolling region), nano/v\n"
+                "TERM=vt100 (with one), both at nano's default (help lines shown); nano/ax and nano/vx the\n"
+                "same with -x (no help lines), nano at its best. /AL = nano/ax / ANSI/L, /Avt = nano/vx / Avatar.\n"
+                "UTF-8: the ANSI column's bytes as a caller with --charset utf-8 gets them.\n\n");
     printTable(sessions, columns);
     return 0;
 }

@@ -30,7 +30,7 @@ inline std::string languageFile() {
 }
 
 // A header of five rows: labels on the left, the fields written over them.
-inline std::string iniFile(bool fastScroll) {
+inline std::string iniFile(bool fastScroll, bool lineCodes) {
     std::string f =
         "; A header of five rows, the text below it\r\n"
         "[FROM]\r\nROW = 1\r\nCOLUMN = 9\r\nLENGTH = 30\r\nFOREGROUND = +WHITE\r\nBACKGROUND = BLUE\r\n"
@@ -47,6 +47,7 @@ inline std::string iniFile(bool fastScroll) {
         "[MENUBAR]\r\nFOREGROUND = BLACK\r\nBACKGROUND = WHITE\r\n"
         "[GENERAL]\r\nINSERTMODE = ON\r\nALLOWFULLQUOTE = ON\r\nADDTAG = ON\r\nSTOPBANNER = ON\r\n";
     f += fastScroll ? "FASTSCROLL = ON\r\n" : "FASTSCROLL = OFF\r\n";
+    f += lineCodes ? "LINECODES = ON\r\n" : "LINECODES = OFF\r\n";
     return f;
 }
 
@@ -67,9 +68,9 @@ inline std::string messageInfo() {
 }
 
 // Lays out a run's directories under root: root/prog and root/node.
-inline void writeNode(const fs::path& root, bool fastScroll) {
+inline void writeNode(const fs::path& root, bool fastScroll, bool lineCodes) {
     fs::remove_all(root);
-    writeFile(root / "prog" / "Quorvex.INI", iniFile(fastScroll));
+    writeFile(root / "prog" / "Quorvex.INI", iniFile(fastScroll, lineCodes));
     writeFile(root / "prog" / "Quorvex.LNG", languageFile());
     writeFile(root / "prog" / "Quorvex.HED", headerTemplate());
     writeFile(root / "node" / "MSGINF", messageInfo());

@@ -15,6 +15,11 @@ constexpr int textBufferSize = 128;
 constexpr int lineSize = 255;  // 254 characters and the terminator
 constexpr char failureFormat[] = "%s: No (valid) language file found!";
 
+// The texts of the optional entries, for language files written before
+// those entries existed.
+constexpr const char* builtInTexts[LanguageTable::entryCount - LanguageTable::requiredCount] = {
+    "Leave without saving the message?"};
+
 // Shared by every fetch so that up to four texts can be held at once.
 char textBuffers[textBufferCount][textBufferSize];
 int lastBuffer = 0;  // the first fetch uses buffer 1
@@ -31,6 +36,16 @@ void cutEntry(char* line) {
     std::size_t end = std::strlen(line);
     while (end > 0 && line[end - 1] == ' ') --end;
     if (end > 0) line[end] = '\0';
+}
+
+// An optional entry is shown inside a row of its own making: its line end
+// goes, and one of blanks only (a stray blank line at the end of an older
+// file) counts as not given, so the built-in text is shown instead.
+bool optionalText(char* line) {
+    std::size_t end = std::strcspn(line, "\r\n");
+    while (end > 0 && line[end - 1] == ' ') --end;
+    line[end] = '\0';
+    return end > 0;
 }
 
 }  // namespace
@@ -53,10 +68,15 @@ void LanguageTable::loadLanguage(const char* directory, const char* languageName
     while (file.isOpen() && file.gets(line, lineSize) != nullptr) {
         if (line[0] == '\0' || line[0] == ';') continue;
         cutEntry(line);
-        if (count < entryCount) entries[count++] = strdup(line);
+        if (count < requiredCount) {
+            entries[count++] = strdup(line);
+        } else if (count < entryCount) {
+            if (optionalText(line)) entries[count] = strdup(line);
+            ++count;
+        }
     }
     file.close();
-    if (count == entryCount) return;
+    if (count >= requiredCount) return;
     clear();  // a partial table is never used
     HostPrintf(failureFormat, "Quorvex");
     HostLog(0, failureFormat, "Quorvex");
@@ -73,6 +93,10 @@ const char* getText(int n) {
     lastBuffer = (lastBuffer + 1) % textBufferCount;
     char* buffer = textBuffers[lastBuffer];
     const char* entry = theSettings != nullptr ? theSettings->language.entry(n) : nullptr;
-    HostCopyText(entry != nullptr ? entry : "", buffer, textBufferSize);
+    if (entry == nullptr) entry = n >= LanguageTable::requiredCount ? builtInTexts[n - LanguageTable::requiredCount] : "";
+    HostCopyText(entry, buffer, textBufferSize);
+    // Every fetched text is shown on one row; the line end that an entry
+    // without ";" keeps would move the rest of that row onto the next one.
+    buffer[std::strcspn(buffer, "\r\n")] = '\0';
     return buffer;
 }

@@ -28,15 +28,15 @@ constexpr const char* sectionNames[] = {
 enum class Variable {
     row, column, foreground, background, length, qForeground, qBackground,
     fastScroll, insertMode, addTag, allowFullQuote, stopBanner, logging, printer, bannerText,
-    altF1  // ... altF1 + 9
+    rubout, lineCodes, altF1  // ... altF1 + 9
 };
 
 constexpr const char* variableNames[] = {
     "ROW",        "COLUMN",     "FOREGROUND", "BACKGROUND", "LENGTH",     "QFOREGROUND",
     "QBACKGROUND", "FASTSCROLL", "INSERTMODE", "ADDTAG",    "ALLOWFULLQUOTE", "STOPBANNER",
-    "LOGGING",    "PRINTER",    "BANNERTEXT", "ALT-F1",     "ALT-F2",     "ALT-F3",
-    "ALT-F4",     "ALT-F5",     "ALT-F6",     "ALT-F7",     "ALT-F8",     "ALT-F9",
-    "ALT-F10",
+    "LOGGING",    "PRINTER",    "BANNERTEXT", "RUBOUT",     "LINECODES",  "ALT-F1",
+    "ALT-F2",     "ALT-F3",     "ALT-F4",     "ALT-F5",     "ALT-F6",     "ALT-F7",
+    "ALT-F8",     "ALT-F9",     "ALT-F10",
 };
 
 constexpr const char* colourNames[] = {"BLACK", "BLUE",    "GREEN", "CYAN",
@@ -61,6 +61,12 @@ int findName(const char* const (&names)[N], const char* s) {
 
 int findSection(const char* line) { return findName(sectionNames, line); }
 int findVariable(const char* name) { return findName(variableNames, name); }
+
+HostValues::Rubout parseRubout(const char* text) {
+    if (sameText(text, "BACKSPACE")) return HostValues::Rubout::backspace;
+    if (sameText(text, "DELETE")) return HostValues::Rubout::deleteChar;
+    return HostValues::Rubout::ask;
+}
 
 bool parseSwitch(const char* text, bool fallback) {
     if (sameText(text, "YES") || sameText(text, "ON")) return true;
@@ -124,7 +130,11 @@ void applyGeneral(Settings& s, Variable v, const char* value) {
     case Variable::allowFullQuote: s.allowFullQuote = parseSwitch(value, true); break;
     case Variable::stopBanner: s.stopBanner = parseSwitch(value, false); break;
     case Variable::logging: s.logging = parseSwitch(value, false); break;
+    // A caller's terminal without the codes would be garbled: only a clear
+    // yes turns them on.
+    case Variable::lineCodes: s.lineCodes = parseSwitch(value, false); break;
     case Variable::printer: replaceText(s.printer, value); break;
+    case Variable::rubout: s.rubout = parseRubout(value); break;
     case Variable::bannerText: {
         char banner[bannerCapacity];
         HostCopyText(value, banner, bannerCapacity);
@@ -247,5 +257,7 @@ bool Settings::loadConfiguration(const char* directory, const char* baseName) {
     readMessageInfo(*this);
     items[escForMenu].setText(language.entry(4));
     rawKeys = remoteConnection > 0;
+    // The host's choice is made per start (per caller); the INI's for all.
+    if (HostData().rubout != HostValues::Rubout::ask) rubout = HostData().rubout;
     return unknown;
 }

@@ -3,6 +3,7 @@
 
 #include "config/language_table.h"
 #include "config/screen_item.h"
+#include "host/host_values.h"
 #include "host/types.h"
 
 // All configuration of the editor: the INI file, the language table and
@@ -40,6 +41,12 @@ public:
     char* importFiles[importFileCount] = {};        // owned
     char* printer = nullptr;                        // owned
     bool logging = false;
+    // [GENERAL] RUBOUT: ASK (the terminal's answer decides), BACKSPACE or
+    // DELETE; the host's own choice, when it has one, wins.
+    HostValues::Rubout rubout = HostValues::Rubout::ask;
+    // The ANSI caller's terminal has insert and delete line, so the ANSI
+    // driver can scroll a band of rows.
+    bool lineCodes = false;
     bool rawKeys = false;
     bool isSysop = false;
     std::int16_t textCapacity = 0;
@@ -48,6 +55,10 @@ public:
     // outside the program directory ('/', '\\' or "..").
     const char* languageName = "";
     std::int32_t remoteConnection = 0;
+    // MSGINF's eighth line says "UTF-8": the message being answered is read
+    // from UTF-8 and the new one written in it; the text is code page 437
+    // in between.
+    bool messageUtf8 = false;
 
 private:
     void sizeText(std::uint32_t freeBytes);
@@ -56,5 +67,5 @@ private:
 // The one Settings record, null until start-up creates it.
 extern Settings* theSettings;
 
-// Sets the texts of items 0 to 5 from the file MSGINF.
+// Sets the texts of items 0 to 5 and messageUtf8 from the file MSGINF.
 void readMessageInfo(Settings& settings);

@@ -41,14 +41,17 @@ bool Message::insertChar(std::uint8_t c)
         quoted = false;
     if (!quoted)
         return Text::insertChar(c);
+    std::uint16_t oldCursor = cursor;
+    std::uint16_t oldLength = length;
     if (!openGap(static_cast<std::uint16_t>(p + 1)))
         return false;
     buffer[cursor] = '\n';
     std::memcpy(buffer + cursor + 1, prefix, p);
     cursor += static_cast<std::uint16_t>(p + 1);
-    rewrap();
+    bool done = keepTyped(oldCursor, oldLength, 0);
+    settleCursor();
     followCursorDown();
-    return true;
+    return done;
 }
 
 void Message::drawWindow()

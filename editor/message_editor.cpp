@@ -4,6 +4,7 @@
 
 #include "config/language_table.h"
 #include "config/settings.h"
+#include "editor/status_sink.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
 
@@ -74,9 +75,10 @@ MessageEditor::MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, 
     quoteList->open = false;
     quoteList->focus = false;
 
-    // Only the ANSI driver cannot scroll a band of rows, so only there does
-    // paging the window save anything on the line.
-    if (theSettings != nullptr && (theScreen == nullptr || theScreen->terminalKind != Screen::kindAnsi))
+    // Only the ANSI driver without line codes cannot scroll a band of rows,
+    // so only there does paging the window save anything on the line.
+    if (theSettings != nullptr &&
+        (theScreen == nullptr || theScreen->terminalKind != Screen::kindAnsi || theSettings->lineCodes))
         theSettings->fastScroll = false;
 }
 
@@ -88,8 +90,11 @@ KeyCode MessageEditor::run() {
         return 0;
     }
     KeyCode command = 0;
+    // A command (an import) may have filled the text since the last key.
+    followFullness();
     do {
         command = handleKey(theKeyInput->waitKey());
+        followFullness();
         refresh();
     } while (command == 0 && !theKeyInput->isEmpty());
     return command;
@@ -189,10 +194,10 @@ bool MessageEditor::undeleteRow() {
 }
 
 // A row cut or put back moves every row below it by one line. Where the
-// terminal can scroll a band of rows (Avatar), one scroll code moves them
-// on the caller's screen and the shadow follows, so the update sends only
-// the row that comes into view; elsewhere the scroll is refused and the
-// update sends the rows that changed, as before.
+// terminal can scroll a band of rows (Avatar, ANSI with line codes), one
+// scroll moves them on the caller's screen and the shadow follows, so the
+// update sends only the row that comes into view; elsewhere the scroll is
+// refused and the update sends the rows that changed, as before.
 void MessageEditor::shiftRowsBelowCursor(bool down) {
     std::uint8_t row = message->cursorRowInWindow;
     if (row + 1 >= message->windowHeight) return;
@@ -212,10 +217,21 @@ bool MessageEditor::rowsBelowCursor() const {
 
 bool MessageEditor::isNearlyFull() { return message->percentUsed() >= nearlyFullPercent; }
 
+// Between the two marks the text stays as it was, so that the lock does not
+// come and go with every key; a locked caller deletes words (Ctrl-T) to get
+// below the lower mark and can type again.
 bool MessageEditor::lockIfFull() {
-    if (message->percentUsed() < lockPercent) return false;
-    message->editable = false;
-    return true;
+    std::uint16_t used = message->percentUsed();
+    if (used >= lockPercent)
+        message->editable = false;
+    else if (used < nearlyFullPercent)
+        message->editable = true;
+    return !message->editable;
+}
+
+void MessageEditor::followFullness() {
+    bool locked = !message->editable;
+    if (lockIfFull() != locked && message->statusSink != nullptr) message->statusSink->fullnessChanged();
 }
 
 bool MessageEditor::drawChanges() {

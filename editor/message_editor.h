@@ -34,7 +34,8 @@ public:
     bool cutRow();
     bool undeleteRow();
     bool isNearlyFull();
-    // Makes the text read-only for good once it is 99 per cent full.
+    // Makes the text read-only once it is 99 per cent full, and editable
+    // again once it is back below 90 per cent; true while it is locked.
     bool lockIfFull();
 
     std::unique_ptr<QuoteList> cutList;  // created on the first cut
@@ -55,6 +56,9 @@ private:
     // Rebuilds the wanted rows when something changed; true when it did.
     bool drawChanges();
     void placeCursor();
+    // Updates the lock after a key, so that it takes effect on the key that
+    // reaches the limit, and tells the status line when it changed.
+    void followFullness();
 };
 
 // The one MessageEditor, null until start-up creates it.

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::uint8_t newline = '\n';
+constexpr int refusedFileText = 14;
+constexpr int fullText = 11;
 
 std::uint16_t configuredCapacity()
 {
@@ -89,6 +91,12 @@ const char* Text::rowText(std::int16_t row)
 
 void Text::rewrap()
 {
+    wrapRows();
+    settleCursor();
+}
+
+void Text::wrapRows()
+{
     std::int16_t first = static_cast<std::int16_t>(std::max(0, topRow - 2));
     if (length == 0) {
         rows.clear();
@@ -104,11 +112,43 @@ void Text::rewrap()
         // Deleting the text's end can leave the window past its last row.
         if (topRow >= rows.rowCount())
             topRow = static_cast<std::int16_t>(rows.rowCount() - 1);
-        // Text past a full row index stays in the buffer but out of reach.
-        if (rows.cutOffset() != 0 && cursor >= rows.cutOffset())
-            cursor = static_cast<std::uint16_t>(rows.cutOffset() - 1);
     }
+}
+
+bool Text::pastIndex() const
+{
+    return rows.cutOffset() != 0 && cursor >= rows.cutOffset();
+}
+
+void Text::settleCursor()
+{
+    // Text past a full row index stays in the buffer but out of reach.
+    if (pastIndex())
+        cursor = static_cast<std::uint16_t>(rows.cutOffset() - 1);
     locateCursor();
+}
+
+// Every way of typing changes the text at the old cursor only: it inserts
+// there or replaces the byte there. So taking the key back needs no more
+// than the old cursor, length and byte.
+bool Text::keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldByte)
+{
+    wrapRows();
+    if (!pastIndex())
+        return true;
+    // The cursor would stand where no row reaches: clamping it there would
+    // put every further key in front of the last row's line end.
+    if (length > oldLength)
+        removeRange(oldCursor, static_cast<std::uint16_t>(length - oldLength));
+    else
+        buffer[oldCursor] = oldByte;
+    cursor = oldCursor;
+    wrapRows();
+    if (statusSink) {
+        const char* message = getText(fullText);
+        statusSink->showMessage(message ? message : "");
+    }
+    return false;
 }
 
 std::uint16_t Text::percentUsed()
@@ -172,7 +212,7 @@ std::uint16_t Text::loadFile(const char* path)
                 result = static_cast<std::uint16_t>(n);
             }
         } else if (n > 0 && statusSink) {
-            const char* message = getText(14);
+            const char* message = getText(refusedFileText);
             statusSink->showMessage(message ? message : "");
         }
         delete[] scratch;
@@ -188,11 +228,17 @@ bool Text::saveFile(const char* path, const char* trailer)
     DosFile file;
     if (!file.open(path, "wt"))
         return false;
+    bool written = writeTo(file, trailer);
+    // A failed close can lose what was buffered: that is a failed save too.
+    return file.close() && written;
+}
+
+bool Text::writeTo(DosFile& file, const char* trailer)
+{
     bool written = length == 0 || file.write(buffer, length);
     if (trailer)
         written = file.printf("\n\n%s\n", trailer) && written;
-    // A failed close can lose what was buffered: that is a failed save too.
-    return file.close() && written;
+    return written;
 }
 
 void Text::locateCursor()

@@ -4,6 +4,7 @@
 #include "editor/rows.h"
 #include "host/types.h"
 
+class DosFile;
 class ShadowWindow;
 class StatusSink;
 
@@ -31,6 +32,9 @@ public:
     virtual const char* currentParagraph();
     virtual std::uint16_t loadFile(const char* path);
     virtual bool saveFile(const char* path, const char* trailer);
+    // The whole text, then the trailer (if any) after an empty line, to a
+    // file already open for writing; false when a write failed.
+    bool writeTo(DosFile& file, const char* trailer);
     virtual void placeCursor();
     virtual bool cursorLeft();
     virtual bool cursorRight();
@@ -47,6 +51,9 @@ public:
     virtual KeyCode handleKey(KeyCode k);
 
     bool clear();
+    // The first and the last position of the text (Ctrl-Home, Ctrl-End).
+    bool textStart();
+    bool textEnd();
     std::uint16_t cursorOffset() const { return cursor; }
 
     // Cursor and window upkeep.
@@ -86,8 +93,19 @@ protected:
     void followCursorDown();
     void followCursorUp();
     void removeRange(std::uint16_t from, std::uint16_t n);
+    // The two halves of rewrap: the row index, then the cursor and window.
+    void wrapRows();
+    void settleCursor();
+    // Whether the cursor stands past the last row the index holds.
+    bool pastIndex() const;
+    // Wraps after a key typed at oldCursor; when the cursor would land past
+    // a full row index, takes the key back, reports it and returns false.
+    bool keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldByte);
 
 private:
+    // Stores a typed character, a tab's blanks or an overwrite; no wrap.
+    bool typeChar(std::uint8_t c);
+
     char wordBuffer[32] = {};
     char paragraphBuffer[1024] = {};
 };

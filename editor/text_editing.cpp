@@ -44,6 +44,8 @@ const KeyBinding keyMap[] = {
     {0x5300, [](Text& t) { return t.deleteChar(); }},
     {0x7300, [](Text& t) { return t.wordLeft(); }},
     {0x7400, [](Text& t) { return t.wordRight(); }},
+    {0x7500, [](Text& t) { return t.textEnd(); }},   // Ctrl-End
+    {0x7700, [](Text& t) { return t.textStart(); }}, // Ctrl-Home
 };
 
 }  // namespace
@@ -61,6 +63,25 @@ KeyCode Text::handleKey(KeyCode k)
         return 0;
     }
     return k;
+}
+
+// A page at a time, so the window follows as it does for PgUp and PgDn.
+bool Text::textStart()
+{
+    std::uint16_t from = cursor;
+    while (pageUp()) {
+    }
+    rowHome();
+    return cursor != from;
+}
+
+bool Text::textEnd()
+{
+    std::uint16_t from = cursor;
+    while (pageDown()) {
+    }
+    rowEnd();
+    return cursor != from;
 }
 
 bool Text::cursorLeft()
@@ -214,30 +235,46 @@ bool Text::wordRight()
 
 bool Text::insertChar(std::uint8_t c)
 {
-    bool done = true;
-    if (editable) {
-        auto at = static_cast<std::uint8_t>(buffer[cursor]);
-        if (c == '\t') {
-            int stop = (cursorColumn / 4 + 1) * 4;
-            done = stop + 1 < wrapWidth && openGap(static_cast<std::uint16_t>(stop - cursorColumn));
-            if (done)
-                cursor += static_cast<std::uint16_t>(stop - cursorColumn);
-        } else if (!theSettings->insertMode && at != '\n' && c != '\n') {
-            done = cursor < length || length + 1 < capacity;
-            if (done) {
-                if (cursor == length)
-                    ++length;
-                buffer[cursor++] = static_cast<char>(c);
-            }
-        } else {
-            done = openGap(1);
-            if (done)
-                buffer[cursor++] = static_cast<char>(c);
-        }
+    if (!editable) {
+        rewrap();
+        followCursorDown();
+        return true;
     }
-    rewrap();
+    std::uint16_t oldCursor = cursor;
+    std::uint16_t oldLength = length;
+    char oldByte = buffer[cursor];
+    bool done = typeChar(c);
+    if (done)
+        done = keepTyped(oldCursor, oldLength, oldByte);
+    else
+        wrapRows();
+    settleCursor();
     followCursorDown();
     return done;
+}
+
+bool Text::typeChar(std::uint8_t c)
+{
+    auto at = static_cast<std::uint8_t>(buffer[cursor]);
+    if (c == '\t') {
+        int stop = (cursorColumn / 4 + 1) * 4;
+        if (stop + 1 >= wrapWidth || !openGap(static_cast<std::uint16_t>(stop - cursorColumn)))
+            return false;
+        cursor += static_cast<std::uint16_t>(stop - cursorColumn);
+        return true;
+    }
+    if (!theSettings->insertMode && at != '\n' && c != '\n') {
+        if (cursor == length && length + 1 >= capacity)
+            return false;
+        if (cursor == length)
+            ++length;
+        buffer[cursor++] = static_cast<char>(c);
+        return true;
+    }
+    if (!openGap(1))
+        return false;
+    buffer[cursor++] = static_cast<char>(c);
+    return true;
 }
 
 bool Text::backspace()

@@ -51,7 +51,7 @@ inline const ProgramDir& programDir() {
 inline const std::string& iniFile(bool quiet) {
     static const std::string usual = shipped("Quorvex.INI");
     static const std::string other =
-        usual + "\n[GENERAL]\nALLOWFULLQUOTE = NO\nFASTSCROLL = YES\nSTOPBANNER = YES\nINSERTMODE = NO\n";
+        usual + "\n[GENERAL]\nALLOWFULLQUOTE = NO\nFASTSCROLL = YES\nLINECODES = NO\nSTOPBANNER = YES\nINSERTMODE = NO\n";
     return quiet ? other : usual;
 }
 
@@ -59,6 +59,19 @@ constexpr char replyText[] =
     "Hi Bob,\r\n\r\nthe club meets on Friday at eight. Bring the list of new\r\n"
     "members, and the keys for the hall.\r\n\r\n AC> Is the meeting still on?\r\n"
     " AC> I could not find the date.\r\n\r\nAnn\r\n";
+
+// What must hold whenever the editor waits for keys: the cursor inside the
+// text and within the rows the index holds, and the lock in step with the
+// fullness (locked from 99 per cent, unlocked below 90).
+inline void checkEditor() {
+    if (theEditor == nullptr || !theEditor->message) return;
+    Message& m = *theEditor->message;
+    FUZZ_CHECK(m.cursor <= m.length && m.length < m.capacity);
+    FUZZ_CHECK(m.rows.cutOffset() == 0 || m.cursor < m.rows.cutOffset());
+    std::uint16_t used = m.percentUsed();
+    if (used >= MessageEditor::lockPercent) FUZZ_CHECK(!m.editable);
+    if (used < MessageEditor::nearlyFullPercent) FUZZ_CHECK(m.editable);
+}
 
 inline std::string callerBytes(const std::uint8_t* data, std::size_t size, bool drop) {
     std::string bytes;
@@ -96,6 +109,7 @@ inline void runSession(std::uint8_t options, const std::string& settings, const 
     host.tickStep = 1;
     host.idleLimit = 30;
     host.typeCaller(typed);
+    host.onRelease = [](ScriptedHost&) { checkEditor(); };
 
     std::string self = dir.prefix() + "quorvex";
     char* argv[] = {self.data(), nullptr};

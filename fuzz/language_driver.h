@@ -23,11 +23,14 @@ inline void runLanguage(const std::uint8_t* data, std::size_t size) {
 
     for (int n = 0; n < LanguageTable::entryCount; ++n) {
         const char* entry = settings.language.entry(n);
-        // No partial table is ever kept.
-        FUZZ_CHECK((entry != nullptr) == finished);
+        // No partial table is ever kept; optional entries may be missing.
+        if (n < LanguageTable::requiredCount) FUZZ_CHECK((entry != nullptr) == finished);
+        else FUZZ_CHECK(entry == nullptr || (finished && entry[0] != '\0'));
         if (entry != nullptr) FUZZ_CHECK(std::strlen(entry) < 255);
         const char* fetched = getText(n);
         FUZZ_CHECK(fetched != nullptr && std::strlen(fetched) <= 127);
+        // An optional entry always has a text to show.
+        if (n >= LanguageTable::requiredCount) FUZZ_CHECK(fetched[0] != '\0');
     }
     FUZZ_CHECK(getText(LanguageTable::entryCount) == nullptr);
     FUZZ_CHECK(finished || host.logLines.size() == 1);

@@ -134,6 +134,8 @@ void Console::csiDispatch(std::uint8_t final) {
     case 'D': CUB(); break;
     case 'J': ED(); break;
     case 'K': EL(); break;
+    case 'L': IL(); break;
+    case 'M': DL(); break;
     case 'm': SGR(); break;
     default: break;  // unknown finals are ignored whole
     }
@@ -175,6 +177,14 @@ void Console::EL() {
     else if (mode == 2)
         fill(0, curRow, width);
 }
+
+// IL: insert n blank lines at the cursor row, pushing the rows below it
+// down to the bottom of the screen (this grid has no scroll region); the new
+// lines take the current colour, a count beyond the screen blanks the rest.
+void Console::IL() { scrollDown(curRow, rowCount - 1, std::min(param(0, 1), rowCount - curRow), drawAttr); }
+// DL: delete n lines at the cursor row, pulling the rows below it up; blank
+// lines in the current colour come in at the bottom.
+void Console::DL() { scrollUp(curRow, rowCount - 1, std::min(param(0, 1), rowCount - curRow), drawAttr); }
 
 // SGR: colours and attributes; ANSI colour numbers map back to PC ones.
 void Console::SGR() {

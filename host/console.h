@@ -24,8 +24,8 @@ public:
 
     int rows() const { return rowCount; }
 
-    // Interprets bytes as the caller's terminal does (ANSI, Avatar, CR, LF,
-    // BS, ^L, printable code page 437).
+    // Interprets bytes as the caller's terminal does (ANSI, insert and
+    // delete line included, Avatar, CR, LF, BS, ^L, printable code page 437).
     void write(const char* bytes, std::size_t n);
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
 
@@ -81,6 +81,8 @@ private:
     void CUB();
     void ED();
     void EL();
+    void IL();
+    void DL();
     void SGR();
 
     int rowCount;

@@ -1,14 +1,54 @@
 #include "host/dos_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
+#include "host/host.h"
+
+namespace {
+
+// A FIFO, a device or a directory where a file is read: the sysop learns
+// why the file counted as missing.
+void logNotRegular(const std::string& name) {
+    if (!hasCurrentHost()) return;
+    std::string where = name;
+    char cwd[4096];
+    if (!name.empty() && name[0] != '/' && ::getcwd(cwd, sizeof cwd) != nullptr)
+        where = std::string(cwd) + "/" + name;
+    currentHost().log(0, ("Taken as missing, not a regular file: " + where).c_str());
+}
+
+bool blocking(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
 DosFile::~DosFile() { close(); }
+
+// Checked before opening, so nothing but a regular file is opened at all,
+// and again on the descriptor, in case the name changed in between; the
+// open itself does not wait, since a FIFO would block it.
+int DosFile::openRegular(const std::string& path, bool& notRegular) {
+    notRegular = false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    int fd = S_ISREG(st.st_mode) ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !blocking(fd))) {
+        ::close(fd);
+        fd = -1;
+    }
+    notRegular = fd < 0 && !S_ISREG(st.st_mode);
+    return fd;
+}
 
 std::string DosFile::resolve(const char* path) {
     struct stat st;
@@ -37,14 +77,48 @@ bool DosFile::open(const char* path, const char* mode) {
     text = std::strchr(mode, 'b') == nullptr;
     const char* cmode = access == 'r' ? "rb" : access == 'w' ? "wb" : "ab";
     std::string name = resolve(path);
+    int fd = -1;
     if (access == 'r') {
-        struct stat st;
-        if (::stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+        bool notRegular = false;
+        fd = openRegular(name, notRegular);
+        if (notRegular) logNotRegular(name);
+    } else {
+        // A printer device or a FIFO without a reader fails rather than waits.
+        int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (access == 'w' ? O_TRUNC : O_APPEND);
+        fd = ::open(name.c_str(), flags, 0666);
+        if (fd >= 0 && !blocking(fd)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    stream = std::fopen(name.c_str(), cmode);
+    return fd >= 0 && attach(fd, cmode);
+}
+
+bool DosFile::attach(int fd, const char* cmode) {
+    stream = ::fdopen(fd, cmode);
+    if (stream == nullptr) ::close(fd);
     atEnd = false;
     failed = false;
     return stream != nullptr;
+}
+
+bool DosFile::openScratch(const char* beside, const char* mode, std::string& scratchName) {
+    close();
+    scratchName.clear();
+    text = std::strchr(mode, 'b') == nullptr;
+    std::string pattern = resolve(beside) + ".XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // mkstemp makes it private; the BBS may read it as another user.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    if (!attach(fd, "wb")) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    scratchName = pattern;
+    return true;
 }
 
 int DosFile::getChar() {
@@ -146,7 +220,7 @@ bool DosFile::exists(const char* path) {
 
 bool DosFile::remove(const char* path) {
     std::string name = resolve(path);
-    return ::unlink(name.c_str()) == 0;
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
 }
 
 bool DosFile::rename(const char* from, const char* to) {

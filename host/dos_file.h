@@ -15,7 +15,14 @@ public:
     DosFile& operator=(const DosFile&) = delete;
 
     // Modes as fopen's: "rt", "wt", "at", "rb", "wb", "ab" ("r" alone is text).
+    // Opening never waits. What is read must be a regular file: anything
+    // else (a FIFO, a device) is taken as missing, with a line in the
+    // host's log.
     bool open(const char* path, const char* mode);
+    // Opens a new file of a fresh name in the directory of beside, made
+    // here and now (never an existing name, never through a link), with the
+    // permissions any new file gets; its name goes to scratchName.
+    bool openScratch(const char* beside, const char* mode, std::string& scratchName);
     bool isOpen() const { return stream != nullptr; }
 
     // fgets: at most size - 1 characters, stopping after a newline; null at
@@ -33,13 +40,19 @@ public:
     bool close();
 
     static bool exists(const char* path);  // a regular file
+    // True when no file of that name is left (none was there counts).
     static bool remove(const char* path);
+    // Opens path for reading, without waiting, only when it is a regular
+    // file: a descriptor, or -1 with notRegular telling why.
+    static int openRegular(const std::string& path, bool& notRegular);
     static bool rename(const char* from, const char* to);
     // The name as it exists on disk: path itself, or the one entry of its
     // directory whose name equals it regardless of case, or path when none.
     static std::string resolve(const char* path);
 
 private:
+    bool attach(int fd, const char* mode);
+
     std::FILE* stream = nullptr;
     bool text = false;
     bool atEnd = false;

@@ -9,6 +9,7 @@ Host* installed = nullptr;
 }
 
 Host& currentHost() { return *installed; }
+bool hasCurrentHost() { return installed != nullptr; }
 void setCurrentHost(Host* host) { installed = host; }
 
 Host::Host(int displayRows) : localConsole(displayRows) {}

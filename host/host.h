@@ -54,11 +54,18 @@ public:
     virtual std::uint32_t freeMemory() = 0;
     virtual void afterStatusLine() {}
     [[noreturn]] void exit();
+    // True once the session ended because the caller hung up or stayed
+    // silent too long (not because the BBS ended it).
+    virtual bool callerLost() const { return false; }
 
     // In place of the PC BIOS: the timer tick count (18.2 per second) and
     // the release of the time slice, which waits for input at most a tick.
     virtual std::int32_t tickCount() = 0;
     virtual void releaseTimeSlice() = 0;
+    // The editor has nothing to do for ticks ticks (negative: until a key
+    // comes): sleep until input arrives, those ticks have passed or
+    // something of the host's own falls due, whichever is first.
+    virtual void idleWait(std::int32_t ticks) = 0;
 
 protected:
     // Where print's bytes go besides the local console.
@@ -76,4 +83,5 @@ private:
 
 // The host the free host services reach. Set by whoever runs the editor.
 Host& currentHost();
+bool hasCurrentHost();
 void setCurrentHost(Host* host);

@@ -93,7 +93,9 @@ char* HostCopyText(const char* source, char* dest, int capacity) {
 
 void HostAfterStatusLine() { currentHost().afterStatusLine(); }
 void HostExit() { currentHost().exit(); }
+int HostCallerLost() { return currentHost().callerLost() ? 1 : 0; }
 std::int32_t HostTickCount() { return currentHost().tickCount(); }
 void HostReleaseTimeSlice() { currentHost().releaseTimeSlice(); }
+void HostIdleWait(std::int32_t ticks) { currentHost().idleWait(ticks); }
 HostValues& HostData() { return currentHost().values; }
 Console& HostConsole() { return currentHost().console(); }

@@ -27,10 +27,15 @@ std::uint32_t HostFreeMemory();
 char* HostCopyText(const char* source, char* dest, int capacity);
 void HostAfterStatusLine();
 [[noreturn]] void HostExit();
+// Nonzero when the run is ending because the caller hung up or idled out.
+int HostCallerLost();
 
 // In place of the PC BIOS and the multiplex interrupt.
 std::int32_t HostTickCount();
 void HostReleaseTimeSlice();
+// The main loop's idle pass: nothing of the editor's is due for ticks ticks
+// (negative: nothing until a key); the host sleeps until then or input.
+void HostIdleWait(std::int32_t ticks);
 
 // The host values: user record, configuration record, system path, speed.
 HostValues& HostData();

@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 
+#include "host/console.h"
 #include "host/host_services.h"
 
 namespace {
 // PC colour number -> ANSI colour number.
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-}
+
+int decimalDigits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+}  // namespace
 
 bool Ansi::clearScreen() {
     HostPrintf("\x1b[2J\x1b[H");
@@ -22,7 +25,8 @@ bool Ansi::gotoXY(std::uint8_t col, std::uint8_t row) {
         HostPrintf("\x1b[%d;%dH", row + 1, col + 1);
     } else {
         if (dy != 0) HostPrintf("\x1b[%d%c", std::abs(dy), dy < 0 ? 'A' : 'B');
-        if (dx != 0) HostPrintf("\x1b[%d%c", std::abs(dx), dx < 0 ? 'D' : 'C');
+        if (dx != 0 && !(dx > 0 && rewriteInsteadOfMove(col, 3 + decimalDigits(dx))))
+            HostPrintf("\x1b[%d%c", std::abs(dx), dx < 0 ? 'D' : 'C');
     }
     cursor.col = col;
     cursor.row = row;
@@ -44,5 +48,45 @@ bool Ansi::setColor(TextAttr attr) {
 
 bool Ansi::clearToEol() {
     HostPrintf("\x1b[K");
+    return true;
+}
+
+// The local console shows what the caller's screen shows, so its cells say
+// what a rewrite would put back; a cell in another colour, or one the
+// console cannot vouch for, makes the move go out as it is.
+bool Ansi::rewriteInsteadOfMove(std::uint8_t col, int cost) {
+    int n = col - cursor.col;
+    if (n <= 0 || n >= cost || color == 0) return false;
+    const Console& console = HostConsole();
+    if (console.attr() != color) return false;
+    char cells[Console::width];
+    for (int i = 0; i < n; ++i) {
+        const Console::Cell& c = console.cell(cursor.col + i, cursor.row);
+        if (c.attr != color || c.ch < 0x20 || c.ch == 0x7F) return false;
+        cells[i] = static_cast<char>(c.ch);
+    }
+    HostPrintf("%.*s", n, cells);
+    return true;
+}
+
+bool Ansi::scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
+    return moveBand(top, bottom, lines, top, static_cast<std::uint8_t>(bottom + 1 - lines));
+}
+
+bool Ansi::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
+    return moveBand(top, bottom, lines, static_cast<std::uint8_t>(bottom + 1 - lines), top);
+}
+
+// Delete line pulls every row below `from` up to the bottom of the screen
+// and insert line pushes them down again, so the rows below the band end
+// where they were and only the band has moved. The new lines take the
+// colour in force, as the local console's do.
+bool Ansi::moveBand(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines, std::uint8_t from,
+                    std::uint8_t to) {
+    if (!lineCodes || lines == 0 || top > bottom || lines > bottom - top + 1) return false;
+    gotoXY(0, from);
+    HostPrintf("\x1b[%dM", lines);
+    gotoXY(0, to);
+    HostPrintf("\x1b[%dL", lines);
     return true;
 }

@@ -8,7 +8,9 @@ bool Avatar::gotoXY(std::uint8_t col, std::uint8_t row) {
     cursor.read();
     int dx = static_cast<std::int8_t>(col - cursor.col);
     int dy = static_cast<std::int8_t>(row - cursor.row);
-    if (std::abs(dx) > 1 || std::abs(dy) > 1) {
+    if (dy == 0 && dx > 0 && rewriteInsteadOfMove(col, dx == 1 ? 2 : 4)) {
+        // the cells went out again: shorter than the move
+    } else if (std::abs(dx) > 1 || std::abs(dy) > 1) {
         HostPrintf("\x16\x08%c%c", row + 1, col + 1);
     } else {
         if (dy != 0) HostPrintf("\x16%c", dy < 0 ? 0x03 : 0x04);

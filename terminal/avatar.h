@@ -10,6 +10,8 @@ public:
     bool clearToEol() override;
     bool scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) override;
     bool scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) override;
+    // The scroll codes go raw to the caller alone.
+    bool scrollsLocalConsole() const override { return false; }
 
 private:
     bool scroll(std::uint8_t code, std::uint8_t top, std::uint8_t bottom, std::uint8_t lines);

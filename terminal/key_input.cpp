@@ -1,6 +1,5 @@
 #include "terminal/key_input.h"
 
-#include <cstring>
 
 #include "config/settings.h"
 #include "host/host.h"
@@ -11,40 +10,73 @@ KeyInput* theKeyInput = nullptr;
 
 namespace {
 
-// The bytes that follow the escape of a caller's cursor key.
-struct EscapeSequence {
-    const char* tail;
-    KeyCode key;
-};
+constexpr int paramLimit = 9999;  // a longer number is held at this
 
-// ESC [ A..K are the common ANSI cursor keys; the rest come from today's
-// terminals: ESC [ F (End), ESC [ V / U / @ (PgUp, PgDn, Ins from one BBS
-// client), ESC [ n ~ (VT editing keys) and ESC O x (application mode).
-constexpr EscapeSequence escapeSequences[] = {
-    {"[A", Key::up},      {"[B", Key::down},      {"[C", Key::right},
-    {"[D", Key::left},    {"[H", Key::home},      {"[K", Key::end},
-    {"[F", Key::end},     {"[V", Key::pageUp},    {"[U", Key::pageDown},
-    {"[@", Key::insert},  {"[1~", Key::home},     {"[2~", Key::insert},
-    {"[3~", Key::del},    {"[4~", Key::end},      {"[5~", Key::pageUp},
-    {"[6~", Key::pageDown}, {"OA", Key::up},      {"OB", Key::down},
-    {"OC", Key::right},   {"OD", Key::left},      {"OH", Key::home},
-    {"OF", Key::end},
-};
-
-constexpr std::size_t longestTail = 3;
-
-// The key of a complete sequence, or 0; partial tells whether tail can
-// still grow into one.
-KeyCode matchEscape(const char* tail, bool& partial) {
-    std::size_t n = std::strlen(tail);
-    partial = false;
-    for (const EscapeSequence& s : escapeSequences) {
-        if (std::strncmp(s.tail, tail, n) != 0) continue;
-        if (s.tail[n] == '\0') return s.key;
-        partial = true;
+// The number of "ESC [ n ~" to its key; 0 for a key the editor has no use for
+// (F2..F12 and the rest are dropped). 1/4 are PuTTY's Home/End, 7/8 rxvt's.
+KeyCode tildeKey(int n) {
+    switch (n) {
+    case 1: case 7: return Key::home;
+    case 2: return Key::insert;
+    case 3: return Key::del;
+    case 4: case 8: return Key::end;
+    case 5: return Key::pageUp;
+    case 6: return Key::pageDown;
+    case 11: return Key::f1;
+    default: return 0;
     }
-    return 0;
 }
+
+// The final byte of "ESC [ ... x" to its key, 0 for none. K is End and V, U, @
+// are PgUp, PgDn, Ins on BBS terminals; F2..F4 (Q, R, S) are dropped.
+KeyCode csiLetterKey(std::uint8_t c) {
+    switch (c) {
+    case 'A': return Key::up;
+    case 'B': return Key::down;
+    case 'C': return Key::right;
+    case 'D': return Key::left;
+    case 'H': return Key::home;
+    case 'F': case 'K': return Key::end;
+    case 'V': return Key::pageUp;
+    case 'U': return Key::pageDown;
+    case '@': return Key::insert;
+    case 'P': return Key::f1;
+    default: return 0;
+    }
+}
+
+// "ESC O x". Cursor keys are reset to normal mode at start-up, so ESC O C / D
+// are PuTTY's Ctrl-Right/Left; lower-case finals (keypad keys, F5 on BBS
+// terminals) are dropped.
+KeyCode ss3Key(std::uint8_t c) {
+    switch (c) {
+    case 'A': return Key::up;
+    case 'B': return Key::down;
+    case 'C': return Key::ctrlRight;
+    case 'D': return Key::ctrlLeft;
+    case 'H': return Key::home;
+    case 'F': return Key::end;
+    case 'P': return Key::f1;
+    default: return 0;
+    }
+}
+
+// A modified key is the plain key, but Ctrl turns Left/Right into word moves
+// and Home/End into the start and end of the text.
+KeyCode withModifier(KeyCode k, int modifier) {
+    if ((modifier & 4) == 0) return k;
+    switch (k) {
+    case Key::left: return Key::ctrlLeft;
+    case Key::right: return Key::ctrlRight;
+    case Key::home: return Key::ctrlHome;
+    case Key::end: return Key::ctrlEnd;
+    default: return k;
+    }
+}
+
+bool isParameterByte(int c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediateByte(int c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinalByte(int c) { return c >= 0x40 && c <= 0x7E; }
 
 // Extended keys the editor takes from the local keyboard.
 constexpr KeyCode localKeys[] = {
@@ -66,7 +98,7 @@ KeyInput::KeyInput() { HostInstallHandler(Host::localKeyEvent, localKeyHandler);
 
 KeyInput::~KeyInput() { HostRemoveHandler(Host::localKeyEvent, localKeyHandler); }
 
-int KeyInput::readRaw(std::uint8_t ticks) {
+int KeyInput::readRaw(std::uint8_t ticks, bool release) {
     int k = HostGetKey();
     if (k != 0 && HostKeyIsRemote() == 0) {
         localQueue.push(static_cast<KeyCode>(k));
@@ -88,12 +120,13 @@ int KeyInput::readRaw(std::uint8_t ticks) {
             }
         }
     }
-    if (k == 0) HostReleaseTimeSlice();
+    // A timed read has released the slice all along its wait.
+    if (k == 0 && ticks == 0 && release) HostReleaseTimeSlice();
     return k;
 }
 
-void KeyInput::poll() {
-    int c = readRaw(0);
+void KeyInput::poll(bool release) {
+    int c = readRaw(0, release);
     if (c == 0) return;
     if (c != Key::escape) {
         remoteQueue.push(static_cast<KeyCode>(c));
@@ -102,41 +135,194 @@ void KeyInput::poll() {
     decodeEscape();
 }
 
+// ESC ESC before a sequence is Alt with the key, which gives the plain key;
+// ESC ESC before anything else is two keys.
 void KeyInput::decodeEscape() {
-    char tail[longestTail + 1] = {};
-    std::size_t n = 0;
-    for (;;) {
-        int c = readRaw(sequenceTicks);
-        if (c != 0) tail[n++] = static_cast<char>(c);
-        bool partial = false;
-        KeyCode key = c != 0 ? matchEscape(tail, partial) : 0;
-        if (key != 0) {
-            remoteQueue.push(key);
+    int c = readRaw(sequenceTicks);
+    while (c == Key::escape) {
+        int next = readRaw(sequenceTicks);
+        if (next == '[' || next == 'O') {
+            readSequence(static_cast<char>(next));
             return;
         }
-        if (!partial || n == longestTail) break;
+        remoteQueue.push(Key::escape);
+        c = next;
     }
-    // Not a key we know: the caller gets the bytes as typed.
+    if (c == '[' || c == 'O') {
+        readSequence(static_cast<char>(c));
+        return;
+    }
+    // A lone Escape, or Escape and a character: the key map's (the menu bar).
     remoteQueue.push(Key::escape);
-    for (std::size_t i = 0; i < n; ++i) remoteQueue.push(static_cast<std::uint8_t>(tail[i]));
+    if (c != 0) remoteQueue.push(static_cast<KeyCode>(c));
+}
+
+int KeyInput::Sequence::modifier() const {
+    return count >= 2 && params[1] >= 2 ? params[1] - 1 : 0;
+}
+
+// Reads the rest of the sequence whole, holding only its first numbers, so
+// that no part of an unknown or hostile sequence is ever typed.
+void KeyInput::readSequence(char introducer) {
+    Sequence s;
+    s.introducer = introducer;
+    bool any = false;
+    for (;;) {
+        int c = readRaw(sequenceTicks);
+        if (c == 0) {
+            // Escape and '[' or 'O' typed on their own stay keys; a sequence
+            // cut later is dropped.
+            if (!any) {
+                remoteQueue.push(Key::escape);
+                remoteQueue.push(static_cast<KeyCode>(introducer));
+            }
+            return;
+        }
+        bool first = !any;
+        any = true;
+        if (isFinalByte(c)) {
+            s.final = static_cast<std::uint8_t>(c);
+            dispatch(s);
+            return;
+        }
+        if (isIntermediateByte(c)) {
+            s.intermediate = true;
+        } else if (isParameterByte(c)) {
+            if (c >= '<') {
+                if (first) s.privateMark = static_cast<char>(c);
+            } else if (c == ';' || c == ':') {
+                if (s.count == 0) s.count = 1;
+                if (s.count <= maxParams) ++s.count;
+            } else {
+                if (s.count == 0) s.count = 1;
+                if (s.count <= maxParams) {
+                    int& p = s.params[s.count - 1];
+                    p = p * 10 + (c - '0');
+                    if (p > paramLimit) p = paramLimit;
+                }
+            }
+        } else {
+            // Not a sequence byte: the sequence is broken off and dropped,
+            // the byte is the caller's next key.
+            if (c == Key::escape) {
+                decodeEscape();
+            } else {
+                remoteQueue.push(static_cast<KeyCode>(c));
+            }
+            return;
+        }
+    }
+}
+
+void KeyInput::dispatch(const Sequence& s) {
+    bool bare = s.count == 0 && s.privateMark == 0 && !s.intermediate;
+    if (s.introducer == '[' && s.final == 'c' && !s.intermediate) {
+        takeAnswer(s);
+        return;
+    }
+    if (s.introducer == '[' && s.final == 'Z' && bare) {
+        // Shift-Tab: kept as the three keys the key map has always had.
+        remoteQueue.push(Key::escape);
+        remoteQueue.push('[');
+        remoteQueue.push('Z');
+        return;
+    }
+    if (s.introducer == '[' && s.final == '[' && bare) {
+        linuxFunctionKey();
+        return;
+    }
+    KeyCode k = keyOf(s);
+    if (k != 0) remoteQueue.push(k);
+}
+
+KeyCode KeyInput::keyOf(const Sequence& s) const {
+    if (s.privateMark != 0 || s.intermediate) return 0;
+    KeyCode k = 0;
+    if (s.introducer == 'O') {
+        k = ss3Key(s.final);
+    } else if (s.final == '~') {
+        k = tildeKey(s.params[0]);
+    } else {
+        k = csiLetterKey(s.final);
+    }
+    return k == 0 ? 0 : withModifier(k, s.modifier());
+}
+
+// The Linux console's F1..F5: ESC [ [ A .. E.
+void KeyInput::linuxFunctionKey() {
+    int c = readRaw(sequenceTicks);
+    if (c == 'A') {
+        remoteQueue.push(Key::f1);
+    } else if (c == Key::escape) {
+        decodeEscape();
+    } else if (c != 0 && !(c >= 'B' && c <= 'E')) {
+        remoteQueue.push(static_cast<KeyCode>(c));
+    }
+}
+
+// Device Attributes: ESC [ ? ... c from VT-style terminals (Backspace sends
+// 0x7F, Delete a sequence); ESC [ = ... c from BBS terminals (Backspace 0x08,
+// Delete 0x7F). An answer after a 0x7F was handed out changes nothing.
+void KeyInput::takeAnswer(const Sequence& s) {
+    if (ruboutFixed) return;
+    ruboutMeaning = s.privateMark == '?' ? Rubout::backspace : Rubout::deleteChar;
+}
+
+void KeyInput::askTerminal() {
+    ruboutMeaning = Rubout::unknown;
+    ruboutFixed = false;
+    answerWait.start();
+    for (const char* p = "\x1b[?1l\x1b[c"; *p != '\0'; ++p) HostSendRawChar(*p);
+}
+
+// A meaning set by the sysop stays, whatever a terminal answers.
+void KeyInput::setRubout(Rubout meaning) {
+    ruboutMeaning = meaning;
+    ruboutFixed = true;
+}
+
+bool KeyInput::ruboutKnown() {
+    if (ruboutMeaning != Rubout::unknown) return true;
+    std::int32_t e = answerWait.elapsed();
+    if (e >= 0 && e < answerTicks) return false;
+    ruboutMeaning = Rubout::deleteChar;  // no answer: the key map's meaning
+    return true;
+}
+
+KeyCode KeyInput::remoteHead(bool remove) {
+    KeyCode k = remoteQueue.peek();
+    if (k != Key::rubout) return remove ? remoteQueue.pop() : k;
+    if (!ruboutKnown()) return 0;
+    if (remove) {
+        remoteQueue.pop();
+        ruboutFixed = true;
+    }
+    return ruboutMeaning == Rubout::backspace ? Key::backspace : Key::rubout;
 }
 
 KeyCode KeyInput::waitKey() {
     for (;;) {
-        KeyCode k = remoteQueue.pop();
+        KeyCode k = remoteHead(true);
         if (k == 0) k = localQueue.pop();
         HostIdleA();
         HostIdleB();
-        poll();
+        // With a key in hand the caller has work to do: the pass that
+        // returns it must not sleep, or the key's echo waits for a tick.
+        poll(k == 0);
         if (k != 0) return k;
     }
 }
 
 KeyCode KeyInput::peekKey() {
-    KeyCode k = remoteQueue.peek();
+    KeyCode k = remoteHead(false);
     if (k == 0) k = localQueue.peek();
     if (k == 0) poll();
     return k;
+}
+
+bool KeyInput::fetchKey() {
+    if (isEmpty()) poll(false);
+    return !isEmpty();
 }
 
 bool KeyInput::isEmpty() const { return localQueue.isEmpty() && remoteQueue.isEmpty(); }

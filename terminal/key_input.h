@@ -3,12 +3,14 @@
 
 #include "host/types.h"
 #include "terminal/key_queue.h"
+#include "terminal/stopwatch.h"
 
 // Extended keys by their PC scan codes.
 namespace Key {
 constexpr KeyCode altP = 0x1900;
 constexpr KeyCode altK = 0x2500;
 constexpr KeyCode altB = 0x3000;
+constexpr KeyCode f1 = 0x3B00;
 constexpr KeyCode home = 0x4700;
 constexpr KeyCode up = 0x4800;
 constexpr KeyCode pageUp = 0x4900;
@@ -23,6 +25,9 @@ constexpr KeyCode altF1 = 0x6800;
 constexpr KeyCode altF10 = 0x7100;
 constexpr KeyCode ctrlLeft = 0x7300;
 constexpr KeyCode ctrlRight = 0x7400;
+constexpr KeyCode ctrlEnd = 0x7500;
+constexpr KeyCode ctrlHome = 0x7700;
+constexpr KeyCode backspace = 0x08;
 constexpr KeyCode ctrlK = 0x0B;
 constexpr KeyCode ctrlL = 0x0C;
 constexpr KeyCode enter = 0x0D;
@@ -33,6 +38,7 @@ constexpr KeyCode ctrlU = 0x15;
 constexpr KeyCode ctrlY = 0x19;
 constexpr KeyCode ctrlZ = 0x1A;
 constexpr KeyCode escape = 0x1B;
+constexpr KeyCode rubout = 0x7F;
 }  // namespace Key
 
 // Merges the caller's keys (with their cursor sequences decoded) and the
@@ -42,6 +48,14 @@ public:
     static constexpr std::uint8_t queueCapacity = 8;
     // How long the decoder waits for each further byte of a sequence.
     static constexpr std::uint8_t sequenceTicks = 9;
+    // How long a caller's 0x7F waits for the terminal to say what it is.
+    static constexpr std::uint8_t answerTicks = 18;
+    // Numeric parameters of a sequence kept; the rest are read and dropped.
+    static constexpr int maxParams = 4;
+
+    // What the caller's 0x7F means: Backspace (VT-style terminals) or delete
+    // at the cursor (BBS terminals, and the key map's own meaning).
+    enum class Rubout : std::uint8_t { unknown, backspace, deleteChar };
 
     KeyInput();
     ~KeyInput();
@@ -53,19 +67,57 @@ public:
     KeyCode waitKey();
     // The next key without removing it, or 0 (then polls the host once).
     KeyCode peekKey();
+    // Reads at most one key from the host without giving the time slice
+    // away; true when a key is waiting. The main loop's idle pass uses it,
+    // and sleeps through the host only when it finds nothing.
+    bool fetchKey();
     bool isEmpty() const;
     // False when the chosen queue is full and k was lost.
     bool pushKey(KeyCode k, bool local);
 
+    // Asks the caller's terminal who it is (Device Attributes) and resets its
+    // cursor keys to normal mode; until the answer or answerTicks, a caller's
+    // 0x7F waits in the queue. The answer is taken from the input, never typed.
+    void askTerminal();
+    // Fixes the meaning of the caller's 0x7F without asking.
+    void setRubout(Rubout meaning);
+    Rubout rubout() const { return ruboutMeaning; }
+
 private:
-    // A byte from the caller, or 0; local bytes go to the local queue.
-    int readRaw(std::uint8_t ticks);
+    // A CSI or SS3 sequence as read, its bytes reduced to what is mapped.
+    struct Sequence {
+        char introducer = 0;   // '[' or 'O'
+        char privateMark = 0;  // a leading '<', '=', '>' or '?'
+        bool intermediate = false;
+        int params[maxParams] = {};
+        int count = 0;         // parameters seen (the ones past maxParams dropped)
+        std::uint8_t final = 0;
+        int modifier() const;  // the xterm modifier bits (1 Shift, 2 Alt, 4 Ctrl), 0 for none
+    };
+
+    // A byte from the caller, or 0; local bytes go to the local queue. An
+    // empty read releases the time slice when release is set.
+    int readRaw(std::uint8_t ticks, bool release = true);
     // Reads at most one key from the host into the queues.
-    void poll();
+    void poll(bool release = true);
     void decodeEscape();
+    // Reads a sequence after ESC and its introducer; false when the
+    // introducer timed out alone.
+    void readSequence(char introducer);
+    void dispatch(const Sequence& s);
+    KeyCode keyOf(const Sequence& s) const;
+    void takeAnswer(const Sequence& s);
+    void linuxFunctionKey();
+    // The head of the caller's queue, with 0x7F resolved; 0 while a 0x7F
+    // waits for the terminal's answer.
+    KeyCode remoteHead(bool remove);
+    bool ruboutKnown();
 
     KeyQueue localQueue{queueCapacity};
     KeyQueue remoteQueue{queueCapacity};
+    Rubout ruboutMeaning = Rubout::deleteChar;
+    bool ruboutFixed = false;  // set, or a 0x7F handed out: answers change nothing
+    Stopwatch answerWait;
 };
 
 // The host's handler of local extended keys: true when the editor took k.

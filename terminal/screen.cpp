@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "config/settings.h"
 #include "host/host_services.h"
 #include "terminal/ansi.h"
 #include "terminal/avatar.h"
@@ -18,7 +19,7 @@ Screen::Screen() : local(new LocalScreen) {
     if (terminalKind == kindAvatar)
         terminal.reset(new (std::nothrow) Avatar);
     else
-        terminal.reset(new (std::nothrow) Ansi);
+        terminal.reset(new (std::nothrow) Ansi(theSettings != nullptr && theSettings->lineCodes));
 }
 
 Screen::~Screen() = default;
@@ -73,13 +74,13 @@ void Screen::clearToEol() {
 
 bool Screen::scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
     bool done = terminal ? terminal->scrollUp(top, bottom, lines) : true;
-    if (done) local->scrollUp(top, bottom, lines);
+    if (done && !(terminal && terminal->scrollsLocalConsole())) local->scrollUp(top, bottom, lines);
     return done;
 }
 
 bool Screen::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
     bool done = terminal ? terminal->scrollDown(top, bottom, lines) : true;
-    if (done) local->scrollDown(top, bottom, lines);
+    if (done && !(terminal && terminal->scrollsLocalConsole())) local->scrollDown(top, bottom, lines);
     return done;
 }
 

@@ -24,6 +24,9 @@ public:
     virtual bool clearToEol() { return false; }
     virtual bool scrollUp(std::uint8_t, std::uint8_t, std::uint8_t) { return false; }
     virtual bool scrollDown(std::uint8_t, std::uint8_t, std::uint8_t) { return false; }
+    // True when a scroll goes out mirrored, so the local console has moved
+    // already; false when it went raw to the caller alone.
+    virtual bool scrollsLocalConsole() const { return false; }
 
     void putChar(char ch);
     void putString(const char* s);

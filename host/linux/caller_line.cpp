@@ -59,18 +59,6 @@ void CallerLine::reopen() {
     raw = true;
 }
 
-void CallerLine::lend() {
-    if (!opened || !raw) return;
-    fcntl(in, F_SETFL, savedInFlags);
-    fcntl(out, F_SETFL, savedOutFlags);
-}
-
-void CallerLine::takeBack() {
-    if (!opened || !raw) return;
-    setNonBlocking(in, savedInFlags);
-    setNonBlocking(out, savedOutFlags);
-}
-
 void CallerLine::restore() {
     if (!opened || !raw) return;
     if (inIsTty) tcsetattr(in, TCSADRAIN, &savedIn);

@@ -27,11 +27,6 @@ public:
     void restore();
     // Raw and non-blocking again after restore.
     void reopen();
-    // Hands the line to a program that speaks a protocol on it (the file
-    // receiver): the terminal stays raw, only the descriptors block again.
-    void lend();
-    // Non-blocking again after lend.
-    void takeBack();
 
     int inFd() const { return in; }
     int outFd() const { return out; }

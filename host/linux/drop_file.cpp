@@ -1,6 +1,8 @@
 #include "host/linux/drop_file.h"
 
+#include <stdio.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/dos_file.h"
 #include "host/host_values.h"
 #include "host/linux/text_fields.h"
 
@@ -58,9 +61,12 @@ DropFile::Kind DropFile::kindByContent(const std::string& first, const std::stri
 }
 
 bool DropFile::load(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    bool notRegular = false;
+    int fd = DosFile::openRegular(path, notRegular);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (f == nullptr) {
-        problem = "cannot read drop file " + path + ": " + std::strerror(errno);
+        problem = "cannot read drop file " + path + ": " + (notRegular ? "not a regular file" : std::strerror(errno));
+        if (fd >= 0) ::close(fd);
         return false;
     }
     // Lines are read one at a time; the password line of DOOR.SYS is read
@@ -142,10 +148,23 @@ void DropFile::parseDoorSys(int number, const std::string& line) {
     case 20:  // "GR" ANSI graphics, "NG" none, "7E" 7-bit
         emulationFlags = strncasecmp(line.c_str(), "GR", 2) == 0 ? HostValues::flagAnsi : 0;
         break;
-    case 21: screenLength = static_cast<int>(leadingNumber(line)); break;
+    case 21: takeScreenLength(line); break;
     case 35: sysopName = line; break;
     default: break;
     }
+}
+
+// The range of --screen-length; a value outside it counts as not given.
+void DropFile::takeScreenLength(const std::string& line) {
+    if (line.empty()) return;
+    long n = leadingNumber(line);
+    if (n >= HostValues::minScreenLength && n <= HostValues::maxScreenLength) {
+        screenLength = static_cast<int>(n);
+        return;
+    }
+    refused.push_back("Screen length \"" + line + "\" in the drop file refused (" +
+                      std::to_string(HostValues::minScreenLength) + " to " +
+                      std::to_string(HostValues::maxScreenLength) + ").");
 }
 
 void DropFile::parseDorinfo(int number, const std::string& line) {

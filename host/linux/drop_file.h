@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The user values a BBS leaves for its doors in a drop file: DOOR32.SYS,
 // DOOR.SYS or DORINFO*.DEF, told apart by name and, failing that, by content.
@@ -22,6 +23,9 @@ public:
     std::int32_t speed = -1;        // -1: not given
     int commType = -1;              // DOOR32.SYS: 0 local, 1 serial, 2 socket
     int commHandle = -1;
+    // Values the file gave that were refused (and left "not given"), one
+    // line each, for the host's log.
+    std::vector<std::string> refused;
 
 private:
     static constexpr int doorSysPasswordLine = 14;
@@ -32,6 +36,7 @@ private:
     void parseDoor32(int number, const std::string& line);
     void parseDoorSys(int number, const std::string& line);
     void parseDorinfo(int number, const std::string& line);
+    void takeScreenLength(const std::string& line);
     std::string dorinfoFirst;  // the first name waits for the last name
     std::string problem;
 };

@@ -4,24 +4,90 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An option starts after a blank (or at the start): "/D" alone, or
+// "/F=" and "/L=" in either case.
+std::size_t optionLength(const std::string& p, std::size_t at) {
+    if (at > 0 && p[at - 1] != ' ') return 0;
+    if (p.compare(at, 2, "/D") == 0 || p.compare(at, 2, "/d") == 0)
+        return at + 2 == p.size() || p[at + 2] == ' ' ? 2 : 0;
+    if (at + 3 > p.size() || p[at] != '/' || p[at + 2] != '=') return 0;
+    char c = static_cast<char>(p[at + 1] & ~0x20);
+    return c == 'F' || c == 'L' ? 3 : 0;
+}
+
+std::size_t nextOption(const std::string& p, std::size_t from) {
+    for (std::size_t at = from; at < p.size(); ++at)
+        if (p[at] == '/' && optionLength(p, at) > 0) return at;
+    return std::string::npos;
+}
+
+int msSince(Clock::time_point start) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Writes what the descriptor takes now; false when it is gone.
+bool sendSome(int fd, std::string& pending) {
+    ssize_t n = ::write(fd, pending.data(), pending.size());
+    if (n > 0) pending.erase(0, static_cast<std::size_t>(n));
+    return n >= 0 || errno == EAGAIN || errno == EINTR;
+}
+
+// Reads what is there; false at end of file or on a broken descriptor.
+bool takeSome(int fd, std::string& into) {
+    char buffer[4096];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR));
+}
+
+// What a ZMODEM sender takes as the receiver giving up, so that a caller's
+// program that started an upload on its own stops it.
+const char abortSequence[] = "\x18\x18\x18\x18\x18\x18\x18\x18\x08\x08\x08\x08\x08\x08\x08\x08";
+
+// What the program wrote before it ended, given a moment to reach the caller.
+void sendLastWords(int child, int outFd, std::string& toCaller) {
+    for (char buffer[4096];;) {
+        ssize_t n = ::read(child, buffer, sizeof buffer);
+        if (n <= 0) break;
+        toCaller.append(buffer, static_cast<std::size_t>(n));
+    }
+    for (int tries = 0; !toCaller.empty() && tries < 100 && sendSome(outFd, toCaller); ++tries) {
+        pollfd p{outFd, POLLOUT, 0};
+        if (!toCaller.empty()) ::poll(&p, 1, 20);
+    }
+}
+
+}  // namespace
 
 bool FileReceiver::parseParameters(const std::string& parameters, Request& request) {
-    std::istringstream in(parameters);
-    for (std::string word; in >> word;) {
-        if (word.size() > 3 && (word.compare(0, 3, "/F=") == 0 || word.compare(0, 3, "/f=") == 0))
-            request.target = word.substr(3);
-        else if (word.size() > 3 && (word.compare(0, 3, "/L=") == 0 || word.compare(0, 3, "/l=") == 0))
-            request.log = word.substr(3);
+    for (std::size_t at = nextOption(parameters, 0); at != std::string::npos;) {
+        std::size_t length = optionLength(parameters, at);
+        std::size_t next = nextOption(parameters, at + length);
+        std::size_t valueEnd = next == std::string::npos ? parameters.size() : next;
+        std::string value = parameters.substr(at + length, valueEnd - at - length);
+        std::size_t last = value.find_last_not_of(' ');
+        value.resize(last == std::string::npos ? 0 : last + 1);
+        char option = static_cast<char>(parameters[at + 1] & ~0x20);
+        if (length == 3 && option == 'F') request.target = value;
+        if (length == 3 && option == 'L') request.log = value;
+        at = next;
     }
     return !request.target.empty() && !request.log.empty();
 }
@@ -38,17 +104,15 @@ std::string FileReceiver::makePrivateDir(const std::string& target) {
     return {};
 }
 
-void FileReceiver::runChild(const std::string& dir, int inFd, int outFd) {
+void FileReceiver::runChild(const std::string& dir, int lineFd) {
     if (inChild) inChild();
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     rlimit limit{static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     int quiet = ::open("/dev/null", O_WRONLY);
-    // Order matters when the line is descriptor 0 or 1 already.
-    int a = ::dup(inFd), b = ::dup(outFd);
-    if (a < 0 || b < 0 || quiet < 0) ::_exit(126);
-    ::dup2(a, 0);
-    ::dup2(b, 1);
+    if (lineFd < 2 || quiet < 0) ::_exit(126);
+    ::dup2(lineFd, 0);
+    ::dup2(lineFd, 1);
     ::dup2(quiet, 2);  // the program's chatter must not reach the caller
     for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     std::vector<char*> args;
@@ -58,29 +122,78 @@ void FileReceiver::runChild(const std::string& dir, int inFd, int outFd) {
     ::_exit(127);
 }
 
-bool FileReceiver::waitChild(pid_t pid) {
-    for (int waited = 0;;) {
+bool FileReceiver::finished(int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    problem = WIFSIGNALED(status) ? "receive program ended by signal " + std::to_string(WTERMSIG(status))
+                                  : "receive program failed with status " + std::to_string(WEXITSTATUS(status));
+    return false;
+}
+
+const char* FileReceiver::leaveReason(int elapsedMs, UploadWatch::State upload) const {
+    if (elapsedMs >= timeLimitMs) return "receive program took too long";
+    if (upload == UploadWatch::State::waiting && elapsedMs >= uploadWaitMs) return "no upload began";
+    if (upload == UploadWatch::State::cancelled) return "cancelled by the caller";
+    return nullptr;
+}
+
+void FileReceiver::endChild(pid_t pid) {
+    // A moment to end cleanly (and tell the sender), then no more.
+    ::kill(pid, SIGTERM);
+    for (int waited = 0; waited < 500; waited += 10) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        ::poll(nullptr, 0, 10);
+    }
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+}
+
+// Copies bytes both ways until the program ends, watching the caller's
+// side until the upload begins, the clock and the stop descriptor.
+bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
+    Clock::time_point start = Clock::now();
+    UploadWatch watch;
+    std::string toChild, toCaller;
+    bool callerOpen = true, childOpen = true;
+    for (;;) {
         int status = 0;
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-            problem = WIFSIGNALED(status) ? "receive program ended by signal " + std::to_string(WTERMSIG(status))
-                                          : "receive program failed with status " +
-                                                std::to_string(WEXITSTATUS(status));
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            sendLastWords(child, outFd, toCaller);
+            return finished(status);
+        }
+        if (const char* leave = leaveReason(msSince(start), watch.state())) {
+            endChild(pid);
+            std::string abort = abortSequence;
+            sendSome(outFd, abort);
+            problem = leave;
             return false;
         }
-        if (r < 0 && errno != EINTR) {
-            problem = "lost the receive program";
+        pollfd p[4] = {{callerOpen && toChild.empty() ? inFd : -1, POLLIN, 0},
+                       {child, static_cast<short>(childOpen && toCaller.empty() ? POLLIN : 0), 0},
+                       {toCaller.empty() ? -1 : outFd, POLLOUT, 0},
+                       {stopFd, POLLIN, 0}};
+        if (!toChild.empty()) p[1].events |= POLLOUT;
+        ::poll(p, 4, 20);
+        if ((p[3].revents & POLLIN) && stopRequested && stopRequested()) {
+            endChild(pid);
+            problem = "ended by the host";
             return false;
         }
-        if (waited >= timeLimitMs) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            problem = "receive program took too long";
-            return false;
+        if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            std::size_t from = toChild.size();
+            if (!takeSome(inFd, toChild)) {
+                callerOpen = false;  // the program sees the end of the line too
+                if (toChild.empty()) ::shutdown(child, SHUT_WR);
+            }
+            for (std::size_t i = from; i < toChild.size(); ++i) watch.feed(static_cast<std::uint8_t>(toChild[i]));
         }
-        ::poll(nullptr, 0, 20);
-        waited += 20;
+        if ((p[1].revents & (POLLIN | POLLHUP)) && !takeSome(child, toCaller)) childOpen = false;
+        if (!toChild.empty() && (p[1].revents & POLLOUT)) {
+            sendSome(child, toChild);
+            if (toChild.empty() && !callerOpen) ::shutdown(child, SHUT_WR);
+        }
+        if (p[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
+            if (!sendSome(outFd, toCaller)) toCaller.clear();  // the caller is gone
+        }
     }
 }
 
@@ -127,17 +240,27 @@ bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
         problem = "no receive command";
         return false;
     }
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        problem = "cannot make the program's line";
+        return false;
+    }
     std::string dir = makePrivateDir(request.target);
     if (dir.empty()) {
         problem = "cannot make a private directory";
+        ::close(pair[0]);
+        ::close(pair[1]);
         return false;
     }
     bool ok = false;
     pid_t pid = ::fork();
-    if (pid == 0) runChild(dir, inFd, outFd);
+    if (pid == 0) runChild(dir, pair[1]);
+    ::close(pair[1]);
+    ::fcntl(pair[0], F_SETFL, ::fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     std::uint64_t size = 0;
     if (pid < 0) problem = "cannot start the receive program";
-    else ok = waitChild(pid) && takeFile(dir, request.target, size);
+    else ok = relay(pid, pair[0], inFd, outFd) && takeFile(dir, request.target, size);
+    ::close(pair[0]);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (ok && !writeLog(request.log, request.target, size)) {

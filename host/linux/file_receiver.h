@@ -6,24 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "host/linux/upload_watch.h"
+
 // Receives one file from the caller with an external program (rz by
-// default), started without a shell in a new private directory, with the
-// caller's line as its input and output, a file-size limit and a time
-// limit. The one regular file it leaves there is moved to the target, and
-// the transfer log gets one line: four characters, the path, a blank, the
-// size. Nothing received, nothing logged.
+// default), started without a shell in a new private directory, with a
+// file-size limit and a time limit. The host relays between the caller's
+// line and the program, so it can leave the receive when no upload begins
+// in time, when the caller cancels before it begins, or when the host must
+// end (a signal): the program is ended then, not waited for. The one
+// regular file it leaves is moved to the target, and the transfer log gets
+// one line: four characters, the path, a blank, the size. Nothing
+// received, nothing logged.
 class FileReceiver {
 public:
     struct Request {
         std::string target, log;
     };
-    // "/D /F=target /L=log"; false when a name is missing.
+    // "/D /F=target /L=log"; a name runs to the next option, blanks and
+    // all. False when a name is missing.
     static bool parseParameters(const std::string& parameters, Request& request);
 
     explicit FileReceiver(std::vector<std::string> command) : argv(std::move(command)) {}
 
     std::uint64_t sizeLimit = 4u << 20;
     int timeLimitMs = 120000;
+    int uploadWaitMs = 30000;  // no upload begun by then: the receive is left
+    // When stopFd becomes readable, stopRequested says whether to end the
+    // receive now.
+    int stopFd = -1;
+    std::function<bool()> stopRequested;
     // Run in the child before the program starts (the host restores the
     // signal mask there).
     std::function<void()> inChild;
@@ -34,8 +45,11 @@ public:
 
 private:
     std::string makePrivateDir(const std::string& target);
-    [[noreturn]] void runChild(const std::string& dir, int inFd, int outFd);
-    bool waitChild(pid_t pid);
+    [[noreturn]] void runChild(const std::string& dir, int lineFd);
+    bool relay(pid_t pid, int child, int inFd, int outFd);
+    bool finished(int status);
+    const char* leaveReason(int elapsedMs, UploadWatch::State upload) const;
+    void endChild(pid_t pid);
     bool takeFile(const std::string& dir, const std::string& target, std::uint64_t& size);
     bool writeLog(const std::string& log, const std::string& target, std::uint64_t size);
 

@@ -1,14 +1,15 @@
 #include "host/linux/host_config.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "host/dos_file.h"
 #include "host/host_values.h"
 #include "host/linux/text_fields.h"
 
@@ -24,11 +25,27 @@ std::vector<std::string> words(const std::string& text) {
 }  // namespace
 
 bool HostConfig::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot read host configuration " + path + ": " + std::strerror(errno);
+    bool notRegular = false;
+    int fd = DosFile::openRegular(path, notRegular);
+    std::string text;
+    bool readFailed = fd < 0;
+    char chunk[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            readFailed = true;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    int why = errno;
+    if (fd >= 0) ::close(fd);
+    if (readFailed) {
+        problem = "cannot read host configuration " + path + ": " +
+                  (notRegular ? "not a regular file" : std::strerror(why));
         return false;
     }
+    std::istringstream in(text);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
@@ -71,12 +88,19 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
             return false;
         }
         receiveCommand = command;
+    } else if (name == "RECEIVEWAIT") {
+        if (!parseNumber(value, 1, 3600, n)) {
+            error = "RECEIVEWAIT must be seconds from 1 to 3600: " + value;
+            return false;
+        }
+        receiveWaitSeconds = static_cast<int>(n);
     } else if (name == "ROWS") {
         if (!parseNumber(value, 10, 100, n)) {
             error = "ROWS must be a number from 10 to 100: " + value;
             return false;
         }
         displayRows = static_cast<int>(n);
+        displayRowsSet = true;
     } else if (name == "IDLETIMEOUT") {
         if (!parseNumber(value, 0, 86400, n)) {
             error = "IDLETIMEOUT must be seconds from 0 to 86400: " + value;

@@ -54,9 +54,17 @@ bool HostOptions::parse(int argc, const char* const* argv) {
         if (name == "--local") {
             if (!flag()) return false;
             line = Line::local;
+            lineGiven = true;
         } else if (name == "--stdio") {
             if (!flag()) return false;
             line = Line::stdio;
+            lineGiven = true;
+        } else if (name == "--telnet") {
+            if (!flag()) return false;
+            telnet = true;
+        } else if (name == "--drafts") {
+            if (!flag()) return false;
+            drafts = true;
         } else if (name == "--help") {
             if (!flag()) return false;
             action = Action::help;
@@ -66,11 +74,12 @@ bool HostOptions::parse(int argc, const char* const* argv) {
         } else if (name == "--socket" || name == "--drop" || name == "--system-dir" ||
                    name == "--user" || name == "--sysop" || name == "--language" ||
                    name == "--screen-length" || name == "--emulation" || name == "--speed" ||
-                   name == "--host-config") {
+                   name == "--host-config" || name == "--rubout" || name == "--charset") {
             if (!takeValue()) return fail("option " + name + " needs a value");
             if (name == "--socket") {
                 if (!parseNumber(value, 0, 65535, n)) return fail("bad socket descriptor: " + value);
                 line = Line::socket;
+                lineGiven = true;
                 socketFd = static_cast<int>(n);
             } else if (name == "--drop") {
                 if (value.empty()) return fail("option --drop needs a file name");
@@ -85,7 +94,7 @@ bool HostOptions::parse(int argc, const char* const* argv) {
             } else if (name == "--language") {
                 language = value;
             } else if (name == "--screen-length") {
-                if (!parseNumber(value, 3, 255, n)) return fail("bad screen length: " + value);
+                if (!parseNumber(value, HostValues::minScreenLength, HostValues::maxScreenLength, n)) return fail("bad screen length: " + value);
                 screenLength = static_cast<int>(n);
             } else if (name == "--emulation") {
                 for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -93,6 +102,17 @@ bool HostOptions::parse(int argc, const char* const* argv) {
                 else if (value == "avatar") emulationFlags = HostValues::flagAvatar;
                 else if (value == "none") emulationFlags = 0;
                 else return fail("bad emulation (ansi, avatar or none): " + value);
+            } else if (name == "--rubout") {
+                for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (value == "ask") rubout = HostValues::Rubout::ask;
+                else if (value == "backspace") rubout = HostValues::Rubout::backspace;
+                else if (value == "delete") rubout = HostValues::Rubout::deleteChar;
+                else return fail("bad rubout (ask, backspace or delete): " + value);
+            } else if (name == "--charset") {
+                for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (value == "utf-8" || value == "utf8") utf8 = true;
+                else if (value == "cp437") utf8 = false;
+                else return fail("bad charset (utf-8 or cp437): " + value);
             } else if (name == "--speed") {
                 if (!parseNumber(value, 0, 2147483647L, n)) return fail("bad speed: " + value);
                 speed = static_cast<std::int32_t>(n);
@@ -129,6 +149,8 @@ HostValues HostOptions::values(const DropFile* drop, const HostConfig& config,
                         : drop && drop->speed >= 0 ? drop->speed
                                                    : 38400;
     v.altFunctionMacros = config.altFunctionMacros;
+    v.rubout = rubout;
+    v.keepDrafts = drafts;
     return v;
 }
 
@@ -138,6 +160,8 @@ std::string HostOptions::usage() {
            "  --local                the sysop at this terminal (speed 0)\n"
            "  --stdio                the caller on standard input and output (default)\n"
            "  --socket FD            the caller on inherited socket FD\n"
+           "  --telnet               the caller's line carries the telnet protocol\n"
+           "  --charset utf-8|cp437  the caller's terminal (default: cp437)\n"
            "  --drop FILE            user values from DOOR32.SYS, DOOR.SYS or DORINFO*.DEF\n"
            "  --system-dir DIR       the BBS system directory, where MSGTMP is (default: .)\n"
            "  --user NAME            the user's name\n"
@@ -147,6 +171,10 @@ std::string HostOptions::usage() {
            "  --emulation ansi|avatar|none   the caller's terminal (default: none)\n"
            "  --speed N              the connection speed (default: 38400)\n"
            "  --host-config FILE     the host's own settings\n"
+           "  --rubout ask|backspace|delete   what the caller's 0x7F key does (default: ask\n"
+           "                         the terminal: Backspace on VT-style terminals)\n"
+           "  --drafts               on hang-up or idle time-out save the caller's text\n"
+           "                         (for a BBS that keeps it as a draft)\n"
            "  --help, --version      this text, the version\n"
            "Editor options:\n"
            "  -L file                read the message to answer from file (kept)\n"

@@ -22,7 +22,11 @@ public:
 
     Action action = Action::run;
     Line line = Line::stdio;
+    bool lineGiven = false;  // --local, --stdio or --socket on the command line
     int socketFd = -1;
+    bool telnet = false;     // the caller's line carries the telnet protocol
+    bool utf8 = false;       // the caller's terminal speaks UTF-8
+    bool drafts = false;
     std::string dropFile;
     std::string hostConfig;
     std::string systemDir;
@@ -30,6 +34,7 @@ public:
     std::optional<int> screenLength;
     std::optional<std::uint16_t> emulationFlags;
     std::optional<std::int32_t> speed;
+    HostValues::Rubout rubout = HostValues::Rubout::ask;
     // Every argument that is not a host option, in order (argv[0] excluded).
     std::vector<std::string> editorArgs;
 

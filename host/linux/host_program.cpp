@@ -2,21 +2,27 @@
 
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/dos_file.h"
+#include "host/entry_point.h"
 #include "host/linux/drop_file.h"
 #include "host/linux/host_config.h"
 #include "host/linux/host_options.h"
 #include "host/linux/linux_host.h"
 
 namespace {
+
+// How long start-up waits for a telnet client to tell its window size.
+constexpr int windowSizeWaitMs = 400;
 
 int refuse(const std::string& why) {
     std::fprintf(stderr, "quorvex: %s\n", why.c_str());
@@ -32,13 +38,16 @@ bool isDirectory(const std::string& path) {
 // ended before the editor had read MSGTMP (at the full-quote question) the
 // file still holds the message being answered, which the BBS would take for
 // the caller's new text. With -S the new text goes elsewhere and MSGTMP is
-// not ours to judge.
-void discardUnsavedMessage(LinuxHost::End end, const std::string& systemPath,
+// not ours to judge. With drafts the editor itself kept or cleared the file
+// when the caller was lost. False when the file could not be deleted.
+bool discardUnsavedMessage(LinuxHost::End end, const HostValues& values,
                            const std::vector<std::string>& editorArgs) {
-    if (end != LinuxHost::End::hangUp && end != LinuxHost::End::idle && end != LinuxHost::End::signal) return;
+    bool lost = end == LinuxHost::End::hangUp || end == LinuxHost::End::idle;
+    if (!lost && end != LinuxHost::End::signal) return true;
+    if (lost && values.keepDrafts) return true;
     for (const std::string& a : editorArgs)
-        if (a.size() >= 2 && a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'S') return;
-    DosFile::remove((systemPath + "MSGTMP").c_str());
+        if (a.size() >= 2 && a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'S') return true;
+    return DosFile::remove((values.systemPath + "MSGTMP").c_str());
 }
 
 }  // namespace
@@ -72,13 +81,32 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) == nullptr) return refuse("cannot tell the current directory");
 
-    bool local = options.line == HostOptions::Line::local;
+    // A DOOR32.SYS of comm type 2 hands over the caller's socket, as door
+    // kits take it; a line named on the command line wins.
+    int socketFd = options.socketFd;
     bool socket = options.line == HostOptions::Line::socket;
-    LinuxHost host(local ? LinuxHost::Mode::local : LinuxHost::Mode::caller, socket ? options.socketFd : 0,
-                   socket ? options.socketFd : 1, config);
+    if (!options.lineGiven && haveDrop && drop.kind == DropFile::Kind::door32 && drop.commType == 2) {
+        if (drop.commHandle < 0) return refuse("the drop file names no socket handle: " + options.dropFile);
+        socket = true;
+        socketFd = drop.commHandle;
+    }
+    bool local = options.line == HostOptions::Line::local;
+    // The sysop's console is as tall as the terminal it is drawn on, so the
+    // sysop's bar gets a row of its own; ROWS in the host settings wins.
+    winsize window{};
+    if (local && !config.displayRowsSet && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0)
+        config.displayRows = std::clamp<int>(window.ws_row, 10, 100);
+    LinuxHost host(local ? LinuxHost::Mode::local : LinuxHost::Mode::caller, socket ? socketFd : 0,
+                   socket ? socketFd : 1, config);
     host.values = options.values(haveDrop ? &drop : nullptr, config, cwd);
+    host.setLineCoding(options.telnet, options.utf8);
     std::string error;
     if (!host.start(error)) return refuse(error);
+    for (const std::string& line : drop.refused) host.log(0, line.c_str());
+    // The caller's window, when the telnet client tells it, sizes the screen
+    // unless the command line fixed it.
+    int rows = host.askWindowRows(windowSizeWaitMs);
+    if (rows > 0 && !options.screenLength) host.values.screenLength = static_cast<std::uint16_t>(std::clamp(rows, 3, 255));
 
     std::vector<std::string> args{programPath(argv[0])};
     args.insert(args.end(), options.editorArgs.begin(), options.editorArgs.end());
@@ -86,7 +114,10 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     for (std::string& a : args) editorArgv.push_back(a.data());
     editorArgv.push_back(nullptr);
     int status = host.run([&] { return entry(static_cast<int>(args.size()), editorArgv.data()); });
-    discardUnsavedMessage(host.endReason(), host.values.systemPath, options.editorArgs);
+    if (!discardUnsavedMessage(host.endReason(), host.values, options.editorArgs)) {
+        host.log(0, ("Could not delete " + host.values.systemPath + "MSGTMP; the run counts as aborted.").c_str());
+        if (status == 0) status = entryAbortedMessageLeft;
+    }
     setCurrentHost(nullptr);
     return status;
 }

@@ -1,5 +1,8 @@
 #include "host/linux/linux_host.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <stdio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -33,6 +36,32 @@ int LinuxHost::millisToNextTick() const {
     return static_cast<int>(std::clamp<std::int64_t>(ms, 1, 55));
 }
 
+void LinuxHost::setLineCoding(bool useTelnet, bool useUtf8) {
+    telnet = useTelnet && mode == Mode::caller;
+    utf8 = useUtf8 && mode == Mode::caller;
+}
+
+std::int64_t LinuxHost::nanosAtTick(std::int32_t tick) const {
+    return startNanos + (static_cast<std::int64_t>(tick) * nanosPerTickTimes91 + 90) / 91;
+}
+
+std::int64_t LinuxHost::hostDeadline(std::int64_t now) const {
+    std::int64_t due = noDeadline;
+    if (keys.waiting()) due = std::min(due, nanosAtTick(keys.waitDeadline()));
+    if (config.idleTimeoutSeconds > 0) {
+        std::int64_t limit = static_cast<std::int64_t>(config.idleTimeoutSeconds) * 182 / 10;
+        due = std::min(due, nanosAtTick(static_cast<std::int32_t>(lastKeyTick + limit + 1)));
+    }
+    if (view) {
+        // The sysop bar's clock shows minutes: wake as the next one starts.
+        timespec wall{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        std::int64_t intoMinute = static_cast<std::int64_t>(wall.tv_sec % 60) * 1000000000LL + wall.tv_nsec;
+        due = std::min<std::int64_t>(due, now + 60000000000LL - intoMinute);
+    }
+    return due;
+}
+
 bool LinuxHost::start(std::string& error) {
     if (!line.open(error)) return false;
     if (!signals.start()) {
@@ -43,6 +72,7 @@ bool LinuxHost::start(std::string& error) {
         view = std::make_unique<LocalView>(console().rows());
         std::string s = view->begin();
         line.write(s.data(), s.size());
+        fitLocalView();
     }
     noteKey();
     started = true;
@@ -90,7 +120,7 @@ void LinuxHost::finish() {
 void LinuxHost::takeSignals() {
     while (int s = signals.take()) {
         if (s == SIGWINCH) {
-            if (view) view->invalidate();
+            fitLocalView();
         } else if (ending == End::none) {
             ending = s == SIGHUP ? End::hangUp : End::signal;
             endSignal = s;
@@ -108,13 +138,79 @@ void LinuxHost::checkEnd() {
     exit();
 }
 
-void LinuxHost::sendToCaller(const char* bytes, std::size_t n) {
-    if (mode == Mode::caller) line.write(bytes, n);
+int LinuxHost::askWindowRows(int timeoutMs) {
+    if (!telnet || !started) return 0;
+    std::string ask = telnetFilter.askWindowSize();
+    line.write(ask.data(), ask.size());
+    line.flush(-1);
+    std::int64_t deadline = nanosNow() + static_cast<std::int64_t>(timeoutMs) * 1000000;
+    for (;;) {
+        line.readAvailable();
+        filterArrived();
+        std::int64_t left = (deadline - nanosNow()) / 1000000;
+        // A caller who floods the line meanwhile is no reason to hold more.
+        if (telnetFilter.windowRows() > 0 || line.gone() || left <= 0 || lineData.size() >= 4096) break;
+        line.wait(static_cast<int>(left), -1);
+    }
+    line.flush(-1);  // the answers owed
+    return telnetFilter.windowRows();
 }
+
+void LinuxHost::sendToLine(const char* bytes, std::size_t n) {
+    if (mode != Mode::caller) return;
+    if (utf8) {
+        encoded.clear();
+        codec.encode(bytes, n, encoded);
+        bytes = encoded.data();
+        n = encoded.size();
+    }
+    if (telnet) {
+        escaped.clear();
+        TelnetFilter::escape(bytes, n, escaped);
+        bytes = escaped.data();
+        n = escaped.size();
+    }
+    line.write(bytes, n);
+}
+
+void LinuxHost::sendToCaller(const char* bytes, std::size_t n) { sendToLine(bytes, n); }
 
 void LinuxHost::sendRawChar(std::uint8_t c) {
     char b = static_cast<char>(c);
-    if (mode == Mode::caller) line.write(&b, 1);
+    sendToLine(&b, 1);
+}
+
+void LinuxHost::filterArrived() {
+    if (!telnet || !line.hasInput()) return;
+    if (lineDataHead == lineData.size()) {
+        lineData.clear();
+        lineDataHead = 0;
+    }
+    for (int b; (b = line.takeByte()) >= 0;) {
+        char c = static_cast<char>(b);
+        telnetFilter.input(&c, 1, lineData, replies);
+    }
+    if (!replies.empty()) line.write(replies.data(), replies.size());  // protocol: never escaped
+    replies.clear();
+}
+
+int LinuxHost::nextLineByte() {
+    if (!telnet) return line.takeByte();
+    if (!lineDataWaiting()) filterArrived();
+    if (!lineDataWaiting()) return -1;
+    return static_cast<std::uint8_t>(lineData[lineDataHead++]);
+}
+
+int LinuxHost::nextCallerKey() {
+    std::int32_t now = tickCount();
+    for (int b; (b = nextLineByte()) >= 0;) {
+        std::uint8_t key = static_cast<std::uint8_t>(b);
+        if (utf8 && !codec.decode(key, now, key)) continue;
+        // A NUL (as telnet sends after CR on a line without the protocol
+        // taken out) reads as no key; skip it.
+        if (key != 0) return key;
+    }
+    return 0;
 }
 
 int LinuxHost::nextLocalKey() {
@@ -146,8 +242,7 @@ int LinuxHost::getKey() {
         key = nextLocalKey();
         lastRemote = false;
     } else {
-        // A NUL (as telnet sends after CR) reads as no key; skip it.
-        for (int b; key == 0 && (b = line.takeByte()) >= 0;) key = b;
+        key = nextCallerKey();
         if (key != 0) {
             lastRemote = true;
             noteKey();
@@ -162,13 +257,29 @@ void LinuxHost::releaseTimeSlice() {
     checkEnd();
     drawLocal();
     line.flush(signals.fd());
-    if (line.hasInput() || keys.ready()) return;
+    if (line.hasInput() || lineDataWaiting() || keys.ready()) return;
     int ms = millisToNextTick();
     if (keys.waiting()) {
         // Wake when a lone Esc is due.
         std::int32_t left = keys.waitDeadline() - tickCount();
         if (left <= 0) return;
     }
+    if (line.wait(ms, signals.fd())) takeSignals();
+    checkEnd();
+}
+
+void LinuxHost::idleWait(std::int32_t ticks) {
+    takeSignals();
+    checkEnd();
+    drawLocal();
+    line.flush(signals.fd());
+    if (ticks == 0 || line.hasInput() || keys.ready()) return;
+    std::int64_t now = nanosNow();
+    std::int64_t until = hostDeadline(now);
+    if (ticks > 0) until = std::min(until, nanosAtTick(ticksAt(now) + ticks));
+    int ms = -1;  // nothing due: sleep until input or a signal
+    if (until != noDeadline)
+        ms = static_cast<int>(std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, 24 * 3600 * 1000));
     if (line.wait(ms, signals.fd())) takeSignals();
     checkEnd();
 }
@@ -191,10 +302,24 @@ std::string LinuxHost::statusBar() const {
     return bar + clock + "  ";
 }
 
+// A terminal made smaller than the console shows the rows that fit and
+// drops the sysop's bar rather than draw it over the editor's rows.
+void LinuxHost::fitLocalView() {
+    if (!view) return;
+    winsize window{};
+    if (::ioctl(line.outFd(), TIOCGWINSZ, &window) == 0 && window.ws_row > 0) terminalRows = window.ws_row;
+    int rows = terminalRows > 0 ? std::min(terminalRows, console().rows()) : console().rows();
+    view = std::make_unique<LocalView>(rows);
+    const char clear[] = "\x1b[0m\x1b[2J";
+    line.write(clear, sizeof clear - 1);
+}
+
 void LinuxHost::drawLocal() {
     if (!view || line.gone()) return;
     int editorRows = std::clamp<int>(values.screenLength, 1, console().rows() - 1);
-    std::string s = view->update(console(), editorRows, statusBar());
+    int shownRows = terminalRows > 0 ? std::min(terminalRows, console().rows()) : console().rows();
+    int barRow = editorRows < shownRows ? editorRows : -1;
+    std::string s = view->update(console(), barRow, statusBar());
     line.write(s.data(), s.size());
 }
 
@@ -203,21 +328,31 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     FileReceiver::Request request;
     if (!FileReceiver::parseParameters(parameters, request)) return;
     FileReceiver receiver(config.receiveCommand);
+    receiver.uploadWaitMs = config.receiveWaitSeconds * 1000;
     receiver.inChild = [this] { signals.restoreInChild(); };
+    // A signal that ends the session ends the receive too, at once.
+    receiver.stopFd = signals.fd();
+    receiver.stopRequested = [this] {
+        takeSignals();
+        return ending != End::none;
+    };
     line.flush(-1);
-    // A cooked terminal would echo the sender's first bytes back to it
-    // before the receive program sets its own mode.
-    line.lend();
     bool ok = receiver.receive(request, line.inFd(), line.outFd());
-    line.takeBack();
     if (!ok) log(0, ("No file received: " + receiver.why()).c_str());
     noteKey();
+    checkEnd();
 }
 
 void LinuxHost::log(int, const char* text) {
     if (config.logFile.empty()) return;
-    std::FILE* f = std::fopen(config.logFile.c_str(), "ab");
-    if (f == nullptr) return;
+    // A FIFO without a reader in the log's place fails rather than blocks.
+    int fd = ::open(config.logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (f == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     char stamp[32];
     std::time_t t = std::time(nullptr);
     std::tm tm{};

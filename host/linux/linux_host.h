@@ -9,7 +9,9 @@
 #include "host/linux/host_config.h"
 #include "host/linux/local_view.h"
 #include "host/linux/signal_watch.h"
+#include "host/linux/telnet_filter.h"
 #include "host/linux/terminal_keys.h"
+#include "host/utf8_codec.h"
 
 // The host on Linux: a door runtime that plays the BBS. The caller is on a
 // terminal, pipe or socket (or, locally, the sysop at this terminal, who
@@ -24,11 +26,20 @@ public:
     LinuxHost(Mode mode, int inFd, int outFd, const HostConfig& config);
     ~LinuxHost() override;
 
+    // How the caller's line speaks (before start): the telnet protocol, a
+    // UTF-8 terminal. The local console and, with Mode::local, the sysop's
+    // terminal are not touched by either.
+    void setLineCoding(bool telnet, bool utf8);
     // Takes the line (raw mode, signals, the local view); false with error.
     bool start(std::string& error);
+    // With telnet: asks the caller's side for its window size and waits for
+    // the answer at most timeoutMs; the rows, or 0 when none came. What the
+    // caller types meanwhile is kept for the editor.
+    int askWindowRows(int timeoutMs);
     // Calls the entry point as the BBS would; returns the exit status.
     int run(const std::function<int()>& entry);
     End endReason() const { return ending; }
+    bool callerLost() const override { return ending == End::hangUp || ending == End::idle; }
     // Flushes and gives the terminal back (idempotent; run does it too).
     void finish();
 
@@ -42,19 +53,30 @@ public:
     std::uint32_t freeMemory() override { return config.freeMemory; }
     std::int32_t tickCount() override;
     void releaseTimeSlice() override;
+    void idleWait(std::int32_t ticks) override;
 
 protected:
     void sendToCaller(const char* bytes, std::size_t n) override;
 
 private:
     static constexpr std::int64_t nanosPerTickTimes91 = 5000000000LL;  // a tick is 5e9/91 ns
+    static constexpr std::int64_t noDeadline = INT64_MAX;
 
     std::int64_t nanosNow() const;
     std::int32_t ticksAt(std::int64_t nanos) const;
     int millisToNextTick() const;
+    std::int64_t nanosAtTick(std::int32_t tick) const;
+    // When the host next has something of its own to do while the editor
+    // sleeps (a lone local Esc, the idle time-out, the console's clock).
+    std::int64_t hostDeadline(std::int64_t now) const;
     void takeSignals();
     void checkEnd();  // ends the run when the session is over
     int nextLocalKey();
+    int nextCallerKey();
+    int nextLineByte();  // the caller's next data byte after the telnet filter, -1 when none
+    void filterArrived();
+    bool lineDataWaiting() const { return lineDataHead < lineData.size(); }
+    void sendToLine(const char* bytes, std::size_t n);
     void drawLocal();
     std::string statusBar() const;
     void noteKey() { lastKeyTick = tickCount(); }
@@ -65,6 +87,16 @@ private:
     SignalWatch signals;
     TerminalKeys keys;
     std::unique_ptr<LocalView> view;
+    int terminalRows = 0;  // the sysop's terminal's height; 0: not known
+    // Reads the sysop's terminal's height and fits the view to it.
+    void fitLocalView();
+    bool telnet = false;
+    bool utf8 = false;
+    TelnetFilter telnetFilter;
+    Utf8Codec codec;
+    std::string lineData;  // the caller's bytes with the telnet protocol taken out
+    std::size_t lineDataHead = 0;
+    std::string replies, encoded, escaped;  // kept so that output does not allocate each time
     std::int64_t startNanos;
     std::int32_t lastKeyTick = 0;
     bool lastRemote = false;

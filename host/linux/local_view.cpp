@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/linux/code_page_437.h"
+#include "host/code_page_437.h"
 
 namespace {
 

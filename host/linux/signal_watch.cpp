@@ -32,6 +32,7 @@ bool SignalWatch::start() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &previousPipe);
+    sigaction(SIGXFSZ, &ignore, &previousFileSize);
     started = true;
     return true;
 }
@@ -41,6 +42,7 @@ void SignalWatch::stop() {
     ::close(descriptor);
     descriptor = -1;
     sigaction(SIGPIPE, &previousPipe, nullptr);
+    sigaction(SIGXFSZ, &previousFileSize, nullptr);
     // Signals that came meanwhile stay pending and take effect here, after
     // the terminal has been restored: that is why stop comes last.
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
@@ -61,5 +63,6 @@ int SignalWatch::take() {
 void SignalWatch::restoreInChild() const {
     if (!started) return;
     sigaction(SIGPIPE, &previousPipe, nullptr);
+    sigaction(SIGXFSZ, &previousFileSize, nullptr);
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }

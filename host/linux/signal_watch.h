@@ -5,7 +5,8 @@
 // terminal's resize, taken as readable events on a descriptor instead of
 // handlers, so the host ends the editor from its own loop and restores the
 // terminal on the way out. SIGPIPE is ignored: a vanished caller shows as
-// EPIPE.
+// EPIPE. So is SIGXFSZ: a write past the file-size limit fails (EFBIG) and
+// the save says so, instead of the process dying with the terminal raw.
 class SignalWatch {
 public:
     SignalWatch() = default;
@@ -18,7 +19,7 @@ public:
     int fd() const { return descriptor; }
     // The next signal that has arrived, 0 when none; never waits.
     int take();
-    // For a child process: the signal mask and SIGPIPE as they were.
+    // For a child process: the signal mask, SIGPIPE and SIGXFSZ as they were.
     void restoreInChild() const;
 
 private:
@@ -26,4 +27,5 @@ private:
     bool started = false;
     sigset_t previousMask{};
     struct sigaction previousPipe{};
+    struct sigaction previousFileSize{};
 };

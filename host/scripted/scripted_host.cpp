@@ -1,5 +1,8 @@
 #include "host/scripted/scripted_host.h"
 
+#include <algorithm>
+#include <cstdint>
+
 ScriptedHost::ScriptedHost(int displayRows) : Host(displayRows) {
     values.systemPath = "./";
     setCurrentHost(this);
@@ -38,6 +41,7 @@ int ScriptedHost::getKey() {
     bool stuck = script.empty() || tickStep == 0;
     if (++emptyPolls > idleLimit && stuck) {
         scriptExhausted = true;
+        lost = hangUpAtEnd;
         exit();
     }
     return 0;
@@ -46,6 +50,20 @@ int ScriptedHost::getKey() {
 void ScriptedHost::releaseTimeSlice() {
     ++releases;
     ticks += tickStep;
+    if (onRelease) onRelease(*this);
+}
+
+void ScriptedHost::idleWait(std::int32_t t) {
+    idleWaits.push_back({ticks, t});
+    if (!idleJumps) {
+        releaseTimeSlice();
+        return;
+    }
+    std::int32_t until = t < 0 ? INT32_MAX : ticks + t;
+    if (!script.empty()) until = std::min(until, std::max(ticks, script.front().tick));
+    // Nothing due and nothing to come: the clock stands, and the empty
+    // polls end the run.
+    if (until != INT32_MAX) ticks = until;
     if (onRelease) onRelease(*this);
 }
 

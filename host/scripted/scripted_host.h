@@ -33,13 +33,20 @@ public:
     // --- what a test sets ---
     std::int32_t ticks = 0;
     std::int32_t tickStep = 0;  // ticks added by each release of the time slice
+    // Off: an idle wait passes time as a release does (tickStep). On: it
+    // sleeps as a real host does, the clock jumping to the wait's end or to
+    // the next scripted input, whichever comes first.
+    bool idleJumps = false;
     bool remoteOutput = true;
     std::uint32_t freeBytes = 125534;
     // Consecutive empty polls after which a run with nothing left to
     // deliver is ended, so that a test never hangs.
     long idleLimit = 20000;
+    // When the script runs out the caller hangs up (instead of the run
+    // simply being ended).
+    bool hangUpAtEnd = false;
     std::function<void(int function, const std::string& parameters)> onMenuFunction;
-    std::function<void(ScriptedHost&)> onRelease;
+    std::function<void(ScriptedHost&)> onRelease;  // after each release or idle wait
 
     // --- what a test reads ---
     std::string printed;  // HostPrintf output
@@ -51,6 +58,11 @@ public:
     std::vector<std::string> menuCalls;
     std::string idleCalls;  // "AB" for each pass of a key wait
     long releases = 0;
+    struct IdleWait {
+        std::int32_t at;     // the tick it began
+        std::int32_t ticks;  // what the editor asked for (negative: until input)
+    };
+    std::vector<IdleWait> idleWaits;
     long afterStatusLineCalls = 0;
     bool exitCalled = false;
     bool scriptExhausted = false;
@@ -69,8 +81,10 @@ public:
     void log(int level, const char* line) override;
     std::uint32_t freeMemory() override { return freeBytes; }
     void afterStatusLine() override { ++afterStatusLineCalls; }
+    bool callerLost() const override { return lost; }
     std::int32_t tickCount() override { return ticks; }
     void releaseTimeSlice() override;
+    void idleWait(std::int32_t ticks) override;
 
 protected:
     void sendToCaller(const char* bytes, std::size_t n) override;
@@ -87,4 +101,5 @@ private:
     std::deque<Input> script;
     bool lastRemote = false;
     long emptyPolls = 0;
+    bool lost = false;
 };

@@ -1,5 +1,11 @@
 #include "app/application.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <iterator>
+
 #include "app_fixture.h"
 
 namespace apptest {
@@ -132,9 +138,173 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"MenuSaveItemByCapital", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fS", "Hi"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Who is asked what the caller's 0x7F means, and what it then does to "abc"
+// with the cursor at its end.
+struct RuboutCase {
+    const char* name;
+    std::int32_t speed;
+    std::uint16_t flags;
+    const char* iniText;
+    HostValues::Rubout hostChoice;
+    std::string answer;  // typed by the caller's terminal before the keys
+    bool asked;
+    std::string saved;
+};
+
+void PrintTo(const RuboutCase& c, std::ostream* os) { *os << c.name; }
+
+class RuboutTest : public AppTest, public ::testing::WithParamInterface<RuboutCase> {};
+
+TEST_P(RuboutTest, TheTerminalOrTheSysopDecides) {
+    const RuboutCase& c = GetParam();
+    ini(std::string("[GENERAL]\nADDTAG = OFF\n") + c.iniText);
+    host.values.connectionSpeed = c.speed;
+    host.values.userFlags = c.flags;
+    host.values.rubout = c.hostChoice;
+    if (!c.answer.empty()) host.typeCaller(c.answer, 3);
+    host.typeCaller("abc\x7f\x1a", 10);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(host.raw.find("\x1b[c") != std::string::npos, c.asked);
+    EXPECT_EQ(read("sys/MSGTMP"), c.saved);
+}
+
+const std::string vtAnswer = "\x1b[?1;2c";
+const std::string ctermAnswer = "\x1b[=67;84;101;114;109;49;48;57c";
+constexpr auto ask = HostValues::Rubout::ask;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuboutTest,
+    ::testing::Values(
+        RuboutCase{"AnsiCallerNoAnswer", 38400, HostValues::flagAnsi, "", ask, "", true, "abc"},
+        RuboutCase{"AnsiCallerVtAnswer", 38400, HostValues::flagAnsi, "", ask, vtAnswer, true, "ab"},
+        RuboutCase{"AnsiCallerCtermAnswer", 38400, HostValues::flagAnsi, "", ask, ctermAnswer, true, "abc"},
+        RuboutCase{"AvatarCallerNotAsked", 38400, HostValues::flagAvatar, "", ask, "", false, "abc"},
+        RuboutCase{"LocalLoginNotAsked", 0, HostValues::flagAnsi, "", ask, "", false, "abc"},
+        RuboutCase{"IniBackspace", 38400, HostValues::flagAnsi, "RUBOUT = BACKSPACE\n", ask, "", false, "ab"},
+        RuboutCase{"HostDeleteWinsOverIni", 38400, HostValues::flagAnsi, "RUBOUT = BACKSPACE\n",
+                   HostValues::Rubout::deleteChar, vtAnswer, false, "abc"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// MSGINF's eighth line tells the message's code page; the answered
+// message holds a character code page 437 lacks (the euro sign).
+struct CodePageCase {
+    const char* name;
+    std::string eighthLine;
+    std::string saved;
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
+
+class CodePageTest : public AppTest, public ::testing::WithParamInterface<CodePageCase> {};
+
+TEST_P(CodePageTest, TheMessageIsReadAndWrittenInTheBbsCodePage) {
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
+    put("MSGINF", "Ann\nBob\nHi\n1\nMain\nN\n\n" + GetParam().eighthLine);
+    put("sys/MSGTMP", "Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94\xE2\x82\xAC\r\n");
+    host.typeLocal("y");
+    host.typeCaller("\x81!\x1a", 10);  // CP437's u umlaut, typed at the start
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), GetParam().saved);
+    // No copy of the answered message and no scratch file is left behind.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir / "sys")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"MSGTMP"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodePageTest,
+    ::testing::Values(
+        CodePageCase{"Utf8", "UTF-8\n", "\xC3\xBC!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94?\r\n"},
+        CodePageCase{"CodePage437ByteForByte", "", "\x81!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94\xE2\x82\xAC\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The BBS looks for the new message under the name it wrote the one
+// answered in; the file is gone by the time the caller saves.
+struct NameCase {
+    const char* name;
+    const char* written;  // under sys/, what the BBS wrote; empty: nothing
+    std::vector<std::string> args;
+    std::vector<std::string> after;  // the files in sys/ and out.txt after the save
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveNameTest : public AppTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SaveNameTest, SavesUnderTheNameTheBbsUses) {
+    const NameCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    if (*c.written) put(std::string("sys/") + c.written, reply);
+    put("reply.txt", reply);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a == "REPLY" ? path("reply.txt") : a == "OUT" ? path("out.txt") : a);
+    host.typeCaller("Mine\x1a");
+    EXPECT_TRUE(runEditor(args));
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(dir / "sys")) after.push_back(e.path().filename().string());
+    if (exists("out.txt")) after.push_back("out.txt");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, c.after);
+    for (const std::string& f : after) {
+        EXPECT_EQ(read(f == "out.txt" ? f : "sys/" + f), "Mine") << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveNameTest,
+    ::testing::Values(NameCase{"LowerCaseRead", "msgtmp", {}, {"msgtmp"}},
+                      NameCase{"MixedCaseRead", "MsgTmp", {}, {"MsgTmp"}},
+                      NameCase{"NothingReadSavesMsgtmp", "", {}, {"MSGTMP"}},
+                      NameCase{"SaveOptionWins", "msgtmp", {"-S", "OUT"}, {"out.txt"}},
+                      NameCase{"LoadOptionFileNeverOverwritten", "", {"-L", "REPLY"}, {"MSGTMP"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The caller is lost (the line drops) with drafts on or off: what the BBS
+// finds in MSGTMP is the caller's own text or nothing, never the message
+// being answered.
+struct DraftCase {
+    const char* name;
+    bool drafts;
+    bool answered;     // sys/MSGTMP holds the message answered
+    std::string keys;  // typed before the line drops; the first answers the question
+    std::string kept;  // sys/MSGTMP afterwards; empty: no file
+    bool hangUp = true;  // false: the run is ended by the BBS, not lost
+};
+
+void PrintTo(const DraftCase& c, std::ostream* os) { *os << c.name; }
+
+class DraftTest : public AppTest, public ::testing::WithParamInterface<DraftCase> {};
+
+TEST_P(DraftTest, KeepsOnlyTheCallersOwnText) {
+    const DraftCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
+    if (c.answered) put("sys/MSGTMP", reply);
+    host.values.keepDrafts = c.drafts;
+    host.hangUpAtEnd = c.hangUp;
+    host.typeCaller(c.keys);
+    EXPECT_FALSE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP").value_or(""), c.kept);
+    EXPECT_FALSE(exists("sys/MSGTMP.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DraftTest,
+    ::testing::Values(
+        DraftCase{"TypedBesideTheQuotePane", true, true, "nMy reply", "My reply"},
+        DraftCase{"TypedNewMessage", true, false, "Fresh text", "Fresh text"},
+        DraftCase{"DraftsOffKeepNothing", false, false, "Fresh text", ""},
+        DraftCase{"EditedFullQuote", true, true, "yAdded ", "Added " + replyDos},
+        DraftCase{"UntouchedFullQuote", true, true, "y", ""},
+        DraftCase{"UntouchedFullQuoteDraftsOff", false, true, "y", ""},
+        DraftCase{"QuotePaneNothingTyped", true, true, "n", ""},
+        DraftCase{"LostAtTheQuestion", true, true, "", ""},
+        DraftCase{"TypedAndRubbedOut", true, false, "ab\b\b", ""},
+        DraftCase{"EndedByTheBbsNotLost", true, false, "Fresh text", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AppTest, LeavingWithoutSavingLeavesNoMsgtmp) {
     put("sys/MSGTMP", "The message answered\n");
-    host.typeCaller("Some text\x0f" "a");
+    host.typeCaller("Some text\x0f" "ay");  // the abort item, then yes to the question
     EXPECT_TRUE(runEditor());
     EXPECT_FALSE(exists("sys/MSGTMP"));
     EXPECT_FALSE(exists("sys/MSGTMP.$$$"));
@@ -181,16 +351,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"PathIsADirectory", "adir", "\x1a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Writes past a size stop short (as with a file-size limit, SIGXFSZ
+// ignored as the host ignores it) while it lives.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previous = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{bytes, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+};
+
 TEST_F(AppTest, FailedSaveKeepsTheOldFileAndASecondRunSaves) {
     ini("[GENERAL]\nADDTAG = OFF\n");
     put("sys/MSGTMP", "old");
-    // The save path becomes a directory: the save cannot replace it.
-    fs::create_directories(dir / "sys" / "MSGTMP.$$$" / "x");
-    host.typeCaller("new\x1a");
-    EXPECT_FALSE(runEditor({"-L", path("none.txt")}));
+    {
+        FileSizeLimit limit(2);  // "new" does not fit
+        host.typeCaller("new\x1a");
+        EXPECT_FALSE(runEditor({"-L", path("none.txt")}));
+    }
     EXPECT_EQ(read("sys/MSGTMP"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sys"), fs::directory_iterator()), 1)
+        << "the partial scratch file is removed";
 
-    fs::remove_all(dir / "sys" / "MSGTMP.$$$");
     host.typeCaller("new\x1a");
     EXPECT_TRUE(runEditor({"-L", path("none.txt")}));
     EXPECT_EQ(read("sys/MSGTMP"), "new");
@@ -362,6 +551,124 @@ TEST_F(AppTest, SmallWindowRowKeepsThreeTextRows) {
     EXPECT_EQ(row(5), "two");
     EXPECT_EQ(row(6), "three");
 }
+
+// --- the idle pass ------------------------------------------------------------
+
+// The host sleeps as a real one does (idleJumps): each idle wait is what the
+// editor asked for, and the bottom row is what the caller looks at while it
+// lasts.
+struct ExpectedWait {
+    std::int32_t at;
+    std::int32_t ticks;
+    std::string bottom;  // a text the bottom row holds meanwhile
+};
+
+struct IdleCase {
+    const char* name;
+    std::string iniText;
+    std::vector<std::pair<std::int32_t, KeyCode>> presses;  // local keys at ticks
+    std::vector<std::pair<std::int32_t, std::string>> typed;  // the caller's bytes at ticks
+    std::vector<ExpectedWait> waits;
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class IdlePassTest : public AppTest, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdlePassTest, SleepsUntilTheNextThingFallsDue) {
+    const IdleCase& c = GetParam();
+    ini(c.iniText);
+    put("bad.txt", "binary\x02stuff");
+    host.idleJumps = true;
+    std::vector<std::string> bottoms;
+    host.onRelease = [&](ScriptedHost& h) {
+        if (bottoms.size() < h.idleWaits.size()) bottoms.push_back(bottomRow());
+    };
+    for (auto [tick, key] : c.presses) host.pressLocal(key, tick);
+    for (const auto& [tick, bytes] : c.typed) host.typeCaller(bytes, tick);
+    runEditor();
+    ASSERT_EQ(host.idleWaits.size(), c.waits.size());
+    for (std::size_t i = 0; i < c.waits.size(); ++i) {
+        EXPECT_EQ(host.idleWaits[i].at, c.waits[i].at) << "wait " << i;
+        EXPECT_EQ(host.idleWaits[i].ticks, c.waits[i].ticks) << "wait " << i;
+        EXPECT_NE(bottoms[i].find(c.waits[i].bottom), std::string::npos) << "wait " << i << ": " << bottoms[i];
+    }
+}
+
+const std::string productLine = "Quorvex v2.11";
+const std::string descriptionLine = "Advanced full screen message editor";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdlePassTest,
+    ::testing::Values(
+        IdleCase{"RotationRunning", "", {}, {{1200, "\x1a"}},
+                 {{0, 500, productLine}, {500, 500, descriptionLine}, {1000, 500, productLine}}},
+        // Alt-B restarts the 500 ticks: the wait after it is a full one.
+        IdleCase{"RotationRestartedByAltB", "", {{200, altB}}, {{300, "\x1a"}},
+                 {{0, 500, productLine}, {200, 500, descriptionLine}}},
+        IdleCase{"MessageShowing", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, altF1}}, {{300, "\x1a"}},
+                 {{0, 500, productLine}, {100, 60, "Not a text file"}, {160, 500, descriptionLine}}},
+        // A key in the middle of the message's time leaves only the rest.
+        IdleCase{"MessageShowingWhileTyping", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, altF1}},
+                 {{120, "a"}, {300, "\x1a"}},
+                 {{0, 500, productLine}, {100, 60, "Not a text file"}, {120, 40, "Not a text file"},
+                  {160, 500, descriptionLine}}},
+        IdleCase{"StopBannerSleepsUntilAKey", "[GENERAL]\nSTOPBANNER = ON\n", {{700, altB}}, {{900, "\x1a"}},
+                 {{0, -1, productLine}, {700, -1, descriptionLine}}},
+        // The decoder waits the rest of a sequence out itself, a tick at a
+        // time; no idle pass comes while a key time-out is pending.
+        IdleCase{"KeyTimeOutPending", "", {}, {{100, "\x1b"}, {150, "a"}}, {{0, 500, productLine}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, LoneEscapeOpensTheMenuBarAfterItsTimeOutAndNoLater) {
+    host.idleJumps = true;
+    std::int32_t menuAt = -1;
+    host.onRelease = [&](ScriptedHost& h) {
+        if (menuAt < 0 && bottomRow().find("[S]ave") != std::string::npos) menuAt = h.ticks - h.tickStep;
+    };
+    host.typeCaller("\x1b", 100);
+    host.typeCaller("a", 150);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(menuAt, 100 + 9);
+}
+
+// Whatever waits for a key, the key takes effect before the host is next
+// asked to wait: its echo is never held back for a tick.
+struct EchoCase {
+    const char* name;
+    bool reply;          // sys/MSGTMP holds a reply, so start-up asks
+    std::string keys;    // the caller's, at tick 50
+    std::string shown;   // somewhere on the screen at the next wait
+};
+
+void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
+
+class EchoTest : public AppTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(EchoTest, KeyIsHandledInThePassThatReadsIt) {
+    const EchoCase& c = GetParam();
+    ini("[GENERAL]\nALLOWFULLQUOTE = ON\n");
+    if (c.reply) put("sys/MSGTMP", "Hello from the reply\n");
+    host.idleJumps = true;
+    std::string screen;
+    bool taken = false;
+    host.onRelease = [&](ScriptedHost& h) {
+        if (taken || h.inputPending()) return;
+        taken = true;
+        for (int r = 0; r < 24; ++r) screen += row(r) + "\n";
+    };
+    host.typeCaller(c.keys, 50);
+    runEditor();
+    ASSERT_TRUE(taken);
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoTest,
+    ::testing::Values(EchoCase{"TypingInTheText", false, "zqv", "zqv"},
+                      EchoCase{"AnsweringTheFullQuoteQuestion", true, "y", "Hello from the reply"},
+                      EchoCase{"MenuBarHotKey", false, "\x0fh", "No help available"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace apptest

@@ -65,5 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The log holds "RCV path size": paths may have blanks and be long; a line
+// without a size names no file (its line end stays in the name).
+TEST(ReceivedFileName, IsThePathBeforeTheSize) {
+    const std::string longPath = "/bbs/" + std::string(250, 'n') + "/Quorvex.MSG";
+    const struct {
+        std::string line, name;
+    } cases[] = {
+        {"RCV /bbs/Quorvex.MSG 33\r\n", "/bbs/Quorvex.MSG"},
+        {"DSZ /bbs/Quorvex.MSG 33 extra text\n", "/bbs/Quorvex.MSG"},
+        {"RCV /bbs/node 1/Quorvex.MSG 33\r\n", "/bbs/node 1/Quorvex.MSG"},
+        {"RCV /bbs/node 1 /x/Quorvex.MSG 33\n", "/bbs/node 1 /x/Quorvex.MSG"},
+        {"RCV " + longPath + " 4096\n", longPath},
+        {"RCV /bbs/node 1/Quorvex.MSG\n", "/bbs/node 1/Quorvex.MSG\n"},
+        {"RCV /bbs/Quorvex.MSG\n", "/bbs/Quorvex.MSG\n"},
+        {"RCV /bbs/Quorvex.MSG", "/bbs/Quorvex.MSG"},
+        {"RCV\n", ""},
+        {"RCV", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(receivedFileName(c.line), c.name) << c.line;
+}
+
 }  // namespace
 }  // namespace apptest

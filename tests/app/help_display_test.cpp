@@ -13,6 +13,7 @@ struct HelpCase {
     std::string shownText;   // what the help file put on the screen, or ""
     std::size_t headerDraws;
     std::string saved;       // the key after the help is typed, or thrown away
+    bool byCaller = false;   // the trigger comes from the caller's terminal
 };
 
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
@@ -24,7 +25,10 @@ TEST_P(HelpTest, ShowsTheHelpFileOrSaysThereIsNone) {
     ini("[GENERAL]\nADDTAG = OFF\n");
     if (c.english) put("English.HLP", "English help text");
     if (c.program) put("Quorvex.HLP", "Program help text");
-    host.typeLocal(c.trigger, 10);
+    if (c.byCaller)
+        host.typeCaller(c.trigger, 10);
+    else
+        host.typeLocal(c.trigger, 10);
     snapBottomAt(20);
     host.typeLocal("x", 30);
     host.typeLocal("\x1a", 40);
@@ -46,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"LanguageFileFirst", true, true, "\x0e", "English help text", 2, "x"},
                       HelpCase{"ProgramFile", false, true, "\x0e", "Program help text", 2, "x"},
                       HelpCase{"NoneOneKeyThrownAway", false, false, "\x0e", "", 1, ""},
+                      HelpCase{"CallersF1", false, true, "\x1bOP", "Program help text", 2, "x", true},
+                      HelpCase{"CallersVtF1", false, true, "\x1b[11~", "Program help text", 2, "x", true},
                       HelpCase{"MenuItem", false, true, "\x0fh", "Program help text", 2, "x"},
                       HelpCase{"MenuItemNone", false, false, "\x0fh", "", 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });

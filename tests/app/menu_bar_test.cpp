@@ -1,5 +1,8 @@
 #include "app/menu_bar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app_fixture.h"
 
 namespace apptest {
@@ -73,6 +76,60 @@ TEST_F(AppTest, MenuHotKeyStandsOutInItsColours) {
     EXPECT_EQ(console.cell(3, 23).attr, 0x7F);  // S
     EXPECT_EQ(console.cell(4, 23).attr, 0x70);  // ]
     EXPECT_EQ(console.cell(5, 23).attr, 0x70);  // ave
+}
+
+// The 16 colours of two common terminal palettes, as 0xRRGGBB.
+const std::uint32_t xtermPalette[16] = {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd,
+                                        0x00cdcd, 0xe5e5e5, 0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00,
+                                        0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
+const std::uint32_t puttyPalette[16] = {0x000000, 0xbb0000, 0x00bb00, 0xbbbb00, 0x0000bb, 0xbb00bb,
+                                        0x00bbbb, 0xbbbbbb, 0x555555, 0xff5555, 0x55ff55, 0xffff55,
+                                        0x5555ff, 0xff55ff, 0x55ffff, 0xffffff};
+
+// Contrast of two colours as the web accessibility guidelines count it:
+// 1 for the same colour, 21 for black and white.
+double contrast(std::uint32_t a, std::uint32_t b) {
+    auto luminance = [](std::uint32_t rgb) {
+        double sum = 0;
+        const double weight[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            double c = ((rgb >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weight[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The shipped colours on a terminal (PC colour order to ANSI order: the
+// palettes above are in ANSI order, red before blue).
+double shownContrast(const std::uint32_t* palette, TextAttr attr) {
+    static const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    int fg = ansi[attr & 0x07] + ((attr & 0x08) ? 8 : 0);
+    int bg = ansi[(attr >> 4) & 0x07];
+    return contrast(palette[fg], palette[bg]);
+}
+
+// With the shipped settings the bar's hot letters can be read on an ANSI
+// terminal in either palette (they were bright white on light grey), and
+// so can its texts.
+TEST_F(AppTest, ShippedMenuBarIsReadableInCommonPalettes) {
+    std::ifstream in(QUORVEX_SOURCE_DIR "/dist/Quorvex.INI", std::ios::binary);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    ini(shipped.str());
+    host.typeLocal("\x0f", 10);
+    holdUntil(30);
+    runEditor();
+    ASSERT_EQ(bottomRow(), always);
+    TextAttr letter = host.console().cell(3, 23).attr;  // S
+    TextAttr text = host.console().cell(5, 23).attr;    // ave
+    for (const std::uint32_t* palette : {xtermPalette, puttyPalette}) {
+        SCOPED_TRACE(palette == xtermPalette ? "xterm" : "PuTTY");
+        EXPECT_GE(shownContrast(palette, letter), 2.5);
+        EXPECT_GE(shownContrast(palette, text), 7.0);
+    }
 }
 
 // Keys typed at the open bar (after Ctrl-O) and what came of them.

@@ -247,5 +247,66 @@ TEST_F(AppTest, FileOfLineEndsIsLoadedAndSavedWhole) {
     EXPECT_TRUE(*saved == expected);
 }
 
+// A language entry written without ";" keeps its line end; no text shown on
+// one row may carry it to the screen, whatever the line end looks like.
+struct BareEntryCase {
+    const char* name;
+    int entry;
+    std::string iniText;
+    bool reply;        // a message to answer in MSGTMP
+    std::string keys;  // typed at the console from tick 10
+    int row;           // the row the text is shown on, at tick 30
+    std::string shown; // what that row shows
+    std::string below; // what the row below shows
+};
+
+void PrintTo(const BareEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class BareEntryTest : public AppTest,
+                      public ::testing::WithParamInterface<std::tuple<BareEntryCase, const char*>> {};
+
+TEST_P(BareEntryTest, StaysOnItsRow) {
+    const auto& [c, lineEnd] = GetParam();
+    std::string file;
+    for (int n = 0; n < 28; ++n) file += languageTexts()[n] + (n == c.entry ? lineEnd : ";\n");
+    put("Quorvex.LNG", file);
+    ini("[GENERAL]\nADDTAG = OFF\n" + c.iniText);
+    if (c.reply) put("sys/MSGTMP", "Original line one\nOriginal line two\n");
+    put("MSGINF", "John_Doe\nSysop\nSubject\n42\nLocal_Area\nN\n");
+    host.typeLocal(c.keys, 10);
+    std::vector<std::string> screen;
+    atTick[30] = [&] {
+        for (int r = 0; r < 24; ++r) screen.push_back(row(r));
+    };
+    holdUntil(35);
+    runEditor();
+    ASSERT_EQ(screen.size(), 24u);
+    EXPECT_EQ(screen[c.row], c.shown);
+    // Nothing spilled onto the row below (or scrolled the screen).
+    if (c.row + 1 < 24) {
+        EXPECT_EQ(screen[c.row + 1], c.below);
+    }
+    for (const char* end : {"\r", "\n"})
+        EXPECT_EQ(host.wire.find(languageTexts()[c.entry] + end), std::string::npos) << "a line end went out";
+}
+
+const std::string headerFields =
+    "[INSERTMODE]\nROW = 0\nCOLUMN = 60\nLENGTH = 12\n[FROM]\nROW = 1\nCOLUMN = 0\nLENGTH = 20\n[TEXTWINDOW]\nROW = 3\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BareEntryTest,
+    ::testing::Combine(
+        ::testing::Values(
+            BareEntryCase{"FullQuoteQuestion", 9, "ALLOWFULLQUOTE = ON\n", true, "", 23, "  Quote all? [Y/n]", ""},
+            BareEntryCase{"MenuItem", 19, "", false, "\x0f", 23, "  [S]ave  [A]bort  [H]elp  [R]edraw", ""},
+            BareEntryCase{"InsertModeField", 15, headerFields, false, "", 0,
+                          std::string(60, ' ') + "INS-ON",
+                          "John Doe"},
+            BareEntryCase{"QuoteTitle", 13, "ALLOWFULLQUOTE = OFF\n", true, "", 13, " Quotes", "Original line one"}),
+        ::testing::Values("\n", "\r\n")),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::string(std::get<1>(info.param)) == "\n" ? "Lf" : "CrLf");
+    });
+
 }  // namespace
 }  // namespace apptest

@@ -1,5 +1,7 @@
 #include "app/status_line.h"
 
+#include <algorithm>
+
 #include "app_fixture.h"
 
 namespace apptest {
@@ -28,7 +30,12 @@ TEST_P(StatusTimelineTest, ShowsWhatTheClockAndKeysCallFor) {
     ini(c.iniText);
     put("bad.txt", "binary\x02stuff");
     std::int32_t last = 0;
-    for (auto [tick, key] : c.presses) host.pressLocal(key, tick);
+    for (auto [tick, key] : c.presses) {
+        if (key < 0x100)
+            host.typeLocal(std::string(1, static_cast<char>(key)), tick);
+        else
+            host.pressLocal(key, tick);
+    }
     for (const auto& [tick, text] : c.shown) {
         snapBottomAt(tick);
         last = std::max(last, tick);
@@ -57,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {{120, "Not a text file"}, {150, "Could not print the message!"},
                       {195, "Could not print the message!"}, {205, description}}},
         TimelineCase{"StopBannerKeepsTheRow", "[GENERAL]\nSTOPBANNER = ON\n", {{600, altB}},
-                     {{550, product}, {610, description}}}),
+                     {{550, product}, {610, description}}},
+        // Ctrl-L after the message's 60 ticks draws the row again without it.
+        TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n", {{100, altF1}, {200, 0x0C}, {300, altB}},
+                     {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, StatusRowIsClearedInItsColour) {
@@ -110,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"LockedTextIgnoresTyping", 318, "xyz", "Text full! Locked", "Text full! Locked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppTest, LockStaysWhenTheWarningGoes) {
+TEST_F(AppTest, LockEndsWhenDrainedBelowNinety) {
     host.freeBytes = 60000 + 2 * 1600;
     ini("[GENERAL]\nALLOWFULLQUOTE = ON\nADDTAG = OFF\n");
     const std::string loaded = words(318);
@@ -121,11 +131,68 @@ TEST_F(AppTest, LockStaysWhenTheWarningGoes) {
     host.typeCaller("\x1a", 130);
     EXPECT_TRUE(runEditor({"-L", path("load.txt"), "-S", path("out.txt")}));
     EXPECT_EQ(snaps[100], centred(product));
-    std::string saved = read("out.txt").value_or("");
-    EXPECT_LT(saved.size(), 1440u);
-    EXPECT_EQ(saved.find('x'), std::string::npos);
-    EXPECT_EQ(loaded.substr(loaded.size() - saved.size()), saved) << "only the first words went";
+    EXPECT_EQ(read("out.txt").value_or(""), "x" + loaded.substr(200)) << "the first words went, then x came";
 }
+
+// A burst of keys (a fast typist, a paste) runs into the lock on the key
+// that reaches 99 per cent, with or without the rotation running, and what
+// was typed up to there is saved in order.
+struct BurstCase {
+    const char* name;
+    std::uint32_t freeBytes;
+    std::string iniText;
+    int wordsLoaded;
+    std::string typed;
+    std::size_t kept;  // characters of typed that are saved
+};
+
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+
+class BurstTest : public AppTest, public ::testing::WithParamInterface<BurstCase> {};
+
+std::string numberedLines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "R" + std::to_string(i) + "\r";
+    return s;
+}
+
+std::string withoutCarriageReturns(std::string s) {
+    std::erase(s, '\r');
+    return s;
+}
+
+TEST_P(BurstTest, LocksOnTheKeyAndKeepsTheOrder) {
+    const BurstCase& c = GetParam();
+    host.freeBytes = c.freeBytes;
+    ini("[GENERAL]\nALLOWFULLQUOTE = ON\nADDTAG = OFF\n" + c.iniText);
+    std::vector<std::string> args = {"-S", path("out.txt")};
+    if (c.wordsLoaded > 0) {
+        put("load.txt", words(c.wordsLoaded));
+        args.insert(args.begin(), {"-L", path("load.txt")});
+    }
+    host.typeCaller(c.typed, 30);
+    snapBottomAt(300);
+    host.typeCaller("\x1a", 310);
+    EXPECT_TRUE(runEditor(args));
+    EXPECT_EQ(snaps[300], centred("Text full! Locked"));
+    std::string expected = c.typed.substr(0, c.kept);
+    std::replace(expected.begin(), expected.end(), '\r', '\n');  // Enter
+    expected += words(c.wordsLoaded);
+    EXPECT_EQ(withoutCarriageReturns(read("out.txt").value_or("")), expected);
+}
+
+const std::string stopBanner = "STOPBANNER = ON\n";
+
+// 1600 characters lock at 1584; 2000 characters and 125 rows lock at 99
+// rows, that is after the 98th line end.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BurstTest,
+    ::testing::Values(BurstCase{"Characters", 63200, "", 300, std::string(100, 'x'), 84},
+                      BurstCase{"CharactersWithStopBanner", 63200, stopBanner, 300, std::string(100, 'x'), 84},
+                      BurstCase{"Rows", 64000, "", 0, numberedLines(130) + "abc", numberedLines(98).size()},
+                      BurstCase{"RowsWithStopBanner", 64000, stopBanner, 0, numberedLines(130) + "abc",
+                                numberedLines(98).size()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace apptest

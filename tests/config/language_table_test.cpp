@@ -21,12 +21,14 @@ protected:
         return host.run([&] { table.loadLanguage(programDir().c_str(), language); });
     }
 
+    // The entries every file holds.
     std::vector<std::string> entries(const LanguageTable& table) {
         std::vector<std::string> out;
-        for (int n = 0; n < LanguageTable::entryCount; ++n)
-            out.push_back(table.entry(n) != nullptr ? table.entry(n) : "<none>");
+        for (int n = 0; n < LanguageTable::requiredCount; ++n) out.push_back(shown(table.entry(n)));
         return out;
     }
+
+    static std::string shown(const char* entry) { return entry != nullptr ? entry : "<none>"; }
 };
 
 TEST_F(LanguageTableTest, UserLanguageFirstThenBaseName) {
@@ -51,7 +53,12 @@ TEST_F(LanguageTableTest, EntryLineCounts) {
     struct Case {
         int entryLines;
         bool valid;
-    } cases[] = {{0, false}, {27, false}, {28, true}, {30, true}};
+        const char* leaveQuestion;  // the optional entry 28
+    } cases[] = {{0, false, "<none>"},
+                 {27, false, "<none>"},
+                 {28, true, "<none>"},
+                 {29, true, "Text 28"},
+                 {30, true, "Text 28"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entryLines);
         std::string file;
@@ -63,6 +70,7 @@ TEST_F(LanguageTableTest, EntryLineCounts) {
         EXPECT_EQ(load(table), c.valid);
         if (c.valid) {
             EXPECT_EQ(entries(table), languageEntries(28));
+            EXPECT_EQ(shown(table.entry(LanguageTable::leaveQuestion)), c.leaveQuestion);
             EXPECT_EQ(host.printed, "");
         } else {
             EXPECT_EQ(host.printed, failure);
@@ -105,7 +113,7 @@ TEST_F(LanguageTableTest, LineRules) {
         ASSERT_TRUE(load(table));
         std::vector<std::string> expected = c.entries;
         for (const auto& e : filler) {
-            if (expected.size() == LanguageTable::entryCount) break;
+            if (expected.size() == LanguageTable::requiredCount) break;
             expected.push_back(e);
         }
         EXPECT_EQ(entries(table), expected);
@@ -139,10 +147,42 @@ TEST_F(LanguageTableTest, FetchLimits) {
     theSettings = &settings;
     EXPECT_STREQ(getText(0), "");  // not loaded yet
     ASSERT_TRUE(host.run([&] { settings.language.loadLanguage(programDir().c_str(), "Quorvex"); }));
-    EXPECT_EQ(getText(28), nullptr);
+    EXPECT_EQ(getText(29), nullptr);
     EXPECT_EQ(getText(-1), nullptr);
     EXPECT_EQ(std::string(getText(7)), std::string(127, 'L'));
     EXPECT_EQ(std::string(settings.language.entry(7)), std::string(200, 'L'));
+}
+
+// The entry after the 28, in files that have it, and its built-in text in
+// files that do not: the row it is shown in is its own, so its line end
+// goes, and a blank left at the end of an older file is no text.
+TEST_F(LanguageTableTest, OptionalEntryFromTheFileOrBuiltIn) {
+    const std::string builtIn = "Leave without saving the message?";
+    struct Case {
+        std::string tail;  // after the 28 entries
+        std::string entry;
+        std::string fetched;
+    } cases[] = {
+        {"", "<none>", builtIn},
+        {"Abandon the text?;  28 note\n", "Abandon the text?", "Abandon the text?"},
+        {"Abandon?  \n", "Abandon?", "Abandon?"},
+        {"Abandon?\r\n", "Abandon?", "Abandon?"},
+        {"\n", "<none>", builtIn},
+        {"   ;\n", "<none>", builtIn},
+        {"; only a comment\n", "<none>", builtIn},
+        {"\nAbandon?;\n", "<none>", builtIn},  // the blank line is the entry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        put("Quorvex.LNG", languageFile(languageEntries(28)) + c.tail);
+        Settings settings;
+        theSettings = &settings;
+        ASSERT_TRUE(host.run([&] { settings.language.loadLanguage(programDir().c_str(), "Quorvex"); }));
+        EXPECT_EQ(entries(settings.language), languageEntries(28));
+        EXPECT_EQ(shown(settings.language.entry(LanguageTable::leaveQuestion)), c.entry);
+        EXPECT_EQ(getText(LanguageTable::leaveQuestion), c.fetched);
+        theSettings = nullptr;
+    }
 }
 
 }  // namespace

@@ -56,6 +56,42 @@ TEST_F(MessageInfoTest, LinesBecomeHeaderTexts) {
     }
 }
 
+TEST_F(MessageInfoTest, EighthLineUtf8MarksAUtf8BbsAndItsTextsAreConverted) {
+    const std::string six = "Ren\xC3\xA9\nZo\xC3\xAB\n\xCE\xA9 and \xE2\x82\xAC\n1\nMain\nN\n";
+    const std::string longUtf8Subject = [] {
+        std::string s;
+        for (int i = 0; i < 77; ++i) s += "\xC3\xA9";  // 77 characters, 154 bytes
+        return s;
+    }();
+    struct Case {
+        const char* name;
+        std::string file;
+        bool utf8;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"UTF-8", six + "tag.txt\nUTF-8\n", true, {"Ren\x82", "Zo\x89", "\xEA and ?", "1", "Main", "Public"}},
+        {"any case, DOS line ends", "a\r\nb\r\nc\r\nd\r\ne\r\nY\r\n\r\nutf-8 \r\n", true,
+         {"a", "b", "c", "d", "e", "Private"}},
+        {"no eighth line", six + "tag.txt\n", false,
+         {"Ren\xC3\xA9", "Zo\xC3\xAB", "\xCE\xA9 and \xE2\x82\xAC", "1", "Main", "Public"}},
+        {"another code page", six + "\nCP437\n", false,
+         {"Ren\xC3\xA9", "Zo\xC3\xAB", "\xCE\xA9 and \xE2\x82\xAC", "1", "Main", "Public"}},
+        {"on the seventh line it is a tag file name", six + "UTF-8\n", false,
+         {"Ren\xC3\xA9", "Zo\xC3\xAB", "\xCE\xA9 and \xE2\x82\xAC", "1", "Main", "Public"}},
+        {"a line's 78 count characters, not bytes", "a\nb\n" + longUtf8Subject + "\n7\ne\nY\n\nUTF-8\n", true,
+         {"a", "b", std::string(77, '\x82'), "7", "e", "Private"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 0; n < 6; ++n) settings.items[n].setText(nullptr);
+        settings.messageUtf8 = !c.utf8;
+        put("MSGINF", c.file);
+        readMessageInfo(settings);
+        EXPECT_EQ(settings.messageUtf8, c.utf8);
+        EXPECT_EQ(texts(), c.texts);
+    }
+}
+
 TEST_F(MessageInfoTest, ReadFromTheCurrentDirectoryOnly) {
     put("prog/MSGINF", "a\nb\nc\nd\ne\nY\n");
     readMessageInfo(settings);

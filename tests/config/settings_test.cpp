@@ -73,15 +73,28 @@ const IniCase iniCases[] = {
     {"a tab before the switch word gives the fallback", "[GENERAL]\nINSERTMODE =\tNO\n", "",
      [](const Settings& s) { EXPECT_TRUE(s.insertMode); }},
     {"fallbacks of unrecognised words",
-     "[GENERAL]\nFASTSCROLL = maybe\nLOGGING = maybe\nSTOPBANNER = maybe\nALLOWFULLQUOTE = maybe\n", "",
+     "[GENERAL]\nFASTSCROLL = maybe\nLOGGING = maybe\nSTOPBANNER = maybe\nALLOWFULLQUOTE = maybe\n"
+     "LINECODES = maybe\n", "",
      [](const Settings& s) {
          EXPECT_TRUE(s.fastScroll);
+         EXPECT_FALSE(s.lineCodes);
          EXPECT_FALSE(s.logging);
          EXPECT_FALSE(s.stopBanner);
          EXPECT_TRUE(s.allowFullQuote);
      }},
+    {"rubout words", "[GENERAL]\nRUBOUT = backspace\n[FROM]\nRUBOUT = DELETE\n", "",
+     [](const Settings& s) { EXPECT_EQ(s.rubout, HostValues::Rubout::backspace); }},
+    {"rubout delete", "[GENERAL]\nRUBOUT = DELETE\n", "",
+     [](const Settings& s) { EXPECT_EQ(s.rubout, HostValues::Rubout::deleteChar); }},
+    {"rubout unknown word asks", "[GENERAL]\nRUBOUT = DELETE\nRUBOUT = maybe\n", "",
+     [](const Settings& s) { EXPECT_EQ(s.rubout, HostValues::Rubout::ask); }},
     {"logging can be switched on", "[GENERAL]\nLOGGING = YES\n", "",
      [](const Settings& s) { EXPECT_TRUE(s.logging); }},
+    {"line codes are switched on and off, and only in [GENERAL]",
+     "[GENERAL]\nLINECODES = ON\n[FROM]\nLINECODES = NO\n", "",
+     [](const Settings& s) { EXPECT_TRUE(s.lineCodes); }},
+    {"the last line-codes switch holds", "[GENERAL]\nlinecodes = yes\nLINECODES = OFF\n", "",
+     [](const Settings& s) { EXPECT_FALSE(s.lineCodes); }},
     {"section line with a comment is unknown", "[FROM] ; sender\nROW = 5\n[TO]\nROW = 6\n",
      unknownDomain("[FROM] ; sender"),
      [](const Settings& s) {
@@ -176,6 +189,15 @@ TEST_F(SettingsTest, IniLines) {
     }
 }
 
+TEST_F(SettingsTest, HostsRuboutChoiceWinsOverTheIni) {
+    for (auto hostChoice : {HostValues::Rubout::backspace, HostValues::Rubout::deleteChar}) {
+        host.values.rubout = hostChoice;
+        EXPECT_EQ(load("[GENERAL]\nRUBOUT = ASK\n")->rubout, hostChoice);
+    }
+    host.values.rubout = HostValues::Rubout::ask;
+    EXPECT_EQ(load("[GENERAL]\nRUBOUT = DELETE\n")->rubout, HostValues::Rubout::deleteChar);
+}
+
 TEST_F(SettingsTest, MessagesForEveryUnknownNameInOrder) {
     bool unknown = false;
     load("[NOWHERE]\nROW = 1\nSIZE = 2\n[FROM]\nROW=1\n", &unknown);
@@ -198,6 +220,7 @@ TEST_F(SettingsTest, NoIniFileKeepsCreationValues) {
     EXPECT_TRUE(s->insertMode);
     EXPECT_TRUE(s->addTag);
     EXPECT_FALSE(s->fastScroll);
+    EXPECT_FALSE(s->lineCodes);
     EXPECT_FALSE(s->allowFullQuote);
     EXPECT_FALSE(s->logging);
     EXPECT_FALSE(s->stopBanner);

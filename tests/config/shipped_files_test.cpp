@@ -63,7 +63,7 @@ TEST_F(ShippedFiles, IniAndLanguageLoadWithoutAComplaint) {
     ASSERT_TRUE(loaded) << host.printed;
     EXPECT_FALSE(unknown);
     EXPECT_EQ(host.printed, "");
-    for (int n = 0; n < 28; ++n) EXPECT_NE(std::string(getText(n)), "") << n;
+    for (int n = 0; n < LanguageTable::entryCount; ++n) EXPECT_NE(settings->language.entry(n), nullptr) << n;
     EXPECT_EQ(std::toupper(getText(0)[0]), 'Y');
     EXPECT_EQ(std::toupper(getText(2)[0]), 'N');
     std::set<char> hotKeys;
@@ -90,6 +90,12 @@ TEST_F(ShippedFiles, HeaderFieldsFitAboveTheTextWindowAndBeforeColumn80) {
     EXPECT_STREQ(settings->items[Settings::from].text, "Demo User");
     EXPECT_STREQ(settings->items[Settings::area].text, "General Chat");
     EXPECT_STREQ(settings->items[Settings::privateMsg].text, getText(3));
+}
+
+TEST_F(ShippedFiles, AnsiCallersScrollWithLineCodesRatherThanPageJumps) {
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(settings->lineCodes);
+    EXPECT_FALSE(settings->fastScroll);
 }
 
 TEST_F(ShippedFiles, DisplayFilesEndWithCtrlZAndStayOffColumn80) {

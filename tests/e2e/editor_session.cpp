@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,9 @@ EditorSession::~EditorSession() {
     if (master >= 0) ::close(master);
     if (!nodeDir.empty()) {
         std::error_code ignored;
+        // A test may have made the node read-only.
+        std::filesystem::permissions(nodeDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(nodeDir, ignored);
     }
 }
@@ -78,7 +82,7 @@ void EditorSession::writeFile(const std::string& name, const std::string& bytes)
     out << bytes;
 }
 
-bool EditorSession::start(const std::vector<std::string>& options) {
+bool EditorSession::start(const std::vector<std::string>& options, const std::function<void()>& inChild) {
     if (nodeDir.empty()) return false;
     std::vector<std::string> args{QUORVEX_EXE};
     args.insert(args.end(), options.begin(), options.end());
@@ -91,9 +95,31 @@ bool EditorSession::start(const std::vector<std::string>& options) {
     if (pid == 0) {
         if (::chdir(nodeDir.c_str()) != 0) ::_exit(126);
         ::setenv("TERM", "xterm", 1);
+        if (inChild) inChild();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return true;
+}
+
+bool EditorSession::startOnSocket(const std::vector<std::string>& options) {
+    if (nodeDir.empty()) return false;
+    std::vector<std::string> args{QUORVEX_EXE};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv = argvOf(args);
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return false;
+    pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int none = ::open("/dev/null", O_RDWR);
+        if (none < 0 || ::dup2(none, 0) < 0 || ::dup2(none, 1) < 0 || ::dup2(sv[1], socketFd) < 0) ::_exit(126);
+        if (::chdir(nodeDir.c_str()) != 0) ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(sv[1]);
+    master = sv[0];
     return true;
 }
 
@@ -119,7 +145,29 @@ bool EditorSession::readSome(int ms) {
     }
     raw.append(buffer, static_cast<std::size_t>(n));
     caller->feed(buffer, static_cast<std::size_t>(n));
+    answerQueries();
     return true;
+}
+
+// A query may arrive split over two reads: only what cannot start one is
+// left behind.
+void EditorSession::answerQueries() {
+    static const std::string queries[] = {"\x1b[c", "\x1b[0c"};
+    if (daAnswer.empty()) return;
+    for (;;) {
+        std::size_t at = std::string::npos, length = 0;
+        for (const std::string& q : queries) {
+            std::size_t found = raw.find(q, queriesSeenUpTo);
+            if (found < at) {
+                at = found;
+                length = q.size();
+            }
+        }
+        if (at == std::string::npos) break;
+        send(daAnswer);
+        queriesSeenUpTo = at + length;
+    }
+    if (raw.size() > queriesSeenUpTo + 3) queriesSeenUpTo = raw.size() - 3;
 }
 
 bool EditorSession::waitFor(const std::function<bool(const CallerScreen&)>& pred, int timeoutMs) {
@@ -178,11 +226,24 @@ bool EditorSession::waitExit(int timeoutMs) {
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         reap(false);
-        if (done) return true;
+        if (done) {
+            // What the program wrote just before it ended may still wait
+            // in the terminal: take it, or the last screen is missed.
+            while (readSome(0)) {
+            }
+            return true;
+        }
         int left = msLeft(end);
         if (left == 0) return false;
         readSome(std::min(left, 10));
     }
+}
+
+bool EditorSession::lineIsCooked() const {
+    // Termios requests on the master side reach the slave's settings.
+    termios t{};
+    if (master < 0 || ::tcgetattr(master, &t) != 0) return false;
+    return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
 }
 
 long EditorSession::cpuTicks() const {

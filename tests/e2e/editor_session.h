@@ -27,8 +27,20 @@ public:
     std::string fileBytes(const std::string& name) const;
     void writeFile(const std::string& name, const std::string& bytes) const;
 
+    // The terminal answers each Device Attributes query (ESC [ c) the program
+    // sends with these bytes, as the caller's terminal would; empty (the
+    // default): it never answers. Set before start.
+    void answerDeviceAttributes(const std::string& answer) { daAnswer = answer; }
+
     // Starts the program with these options; false when it could not.
-    bool start(const std::vector<std::string>& options);
+    // inChild runs in the child just before the program replaces it (to
+    // set limits or drop privileges); it may _exit to refuse.
+    bool start(const std::vector<std::string>& options, const std::function<void()>& inChild = {});
+    // Starts it with the caller on a socket (descriptor socketFd in the
+    // program, named by the options), the way a BBS hands over its
+    // caller's connection; the session keeps the other end.
+    static constexpr int socketFd = 3;
+    bool startOnSocket(const std::vector<std::string>& options);
     void send(const std::string& bytes);
 
     // Reads until pred holds (checked after every read) or timeoutMs passed.
@@ -49,6 +61,10 @@ public:
     pid_t processId() const { return pid; }
     int masterFd() const { return master; }
 
+    // True when the line reads lines with echo again, as before the
+    // program took it raw.
+    bool lineIsCooked() const;
+
     // Processor time used so far (user and system), in clock ticks.
     long cpuTicks() const;
 
@@ -65,11 +81,14 @@ public:
 
 private:
     bool readSome(int ms);
+    void answerQueries();
     void reap(bool block);
 
     std::unique_ptr<CallerScreen> caller;
     std::string nodeDir;
     std::string raw;
+    std::string daAnswer;
+    std::size_t queriesSeenUpTo = 0;  // raw is searched for queries from here
     pid_t pid = -1;
     int master = -1;
     bool done = false;

@@ -2,8 +2,11 @@
 // of the demo node, with the caller's (or the sysop's) screen kept by
 // libvterm.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,40 +14,19 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/editor_session.h"
+#include "tests/e2e/scenario.h"
 
 namespace {
 
-constexpr int questionRow = 23;  // the bottom row of a 24-line caller screen
-constexpr int statusRow = 23;
-constexpr int firstTextRow = 5;  // [TEXTWINDOW] ROW of the shipped settings
-constexpr int paneTitleRow = 16;
-const std::string tagBlock = "\r\n\r\n___Quorvex v2.11\r\n";
+using namespace scenario;
 
-// Entry n of the shipped language file.
-std::string languageText(int n) {
-    std::ifstream in(QUORVEX_SOURCE_DIR "/dist/Quorvex.LNG", std::ios::binary);
-    int entry = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == ';') continue;
-        if (entry++ == n) return line.substr(0, line.find(';'));
-    }
-    return {};
-}
-
-// The letter in brackets of a menu entry, as the caller types it.
-std::string hotKey(int n) {
-    std::string text = languageText(n);
-    std::size_t open = text.rfind('[');
-    if (open == std::string::npos || open + 1 >= text.size()) return {};
-    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(text[open + 1]))));
-}
-
-constexpr int leaveItem = 20;
-constexpr int receiveItem = 23;
+constexpr int leaveQuestion = 28;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -56,25 +38,6 @@ bool onPath(const std::string& program) {
         from = colon + 1;
     }
     return false;
-}
-
-bool exitedCleanly(const EditorSession& s) {
-    return WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0;
-}
-
-// Starts on the demo node, says no to the full quote and waits for the
-// quote pane.
-void startAnswering(EditorSession& s, std::vector<std::string> options = {}) {
-    ASSERT_TRUE(s.start(options));
-    ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
-    s.send(languageText(2).substr(0, 1));
-    ASSERT_TRUE(s.waitForText(paneTitleRow, languageText(13))) << s.dump();
-    ASSERT_TRUE(s.waitForText(paneTitleRow + 1, "Hi all,")) << s.dump();
-}
-
-void openMenuBar(EditorSession& s) {
-    s.send("\x1b");
-    ASSERT_TRUE(s.waitForText(statusRow, languageText(19).substr(0, 3))) << s.dump();
 }
 
 TEST(PtySession, AnswerQuotesALineWrapsTheTypedParagraphAndSaves) {
@@ -144,11 +107,42 @@ TEST(PtySession, LeavingFromTheMenuBarLeavesNoMessage) {
     EXPECT_EQ(bar.find(languageText(24)), std::string::npos) << "import is for the sysop only";
 
     s.send(hotKey(leaveItem));
+    ASSERT_TRUE(s.waitForText(statusRow, languageText(leaveQuestion) + " [y/N]")) << s.dump();
+    EXPECT_FALSE(s.exited()) << "the text is not dropped before the answer";
+    s.send(languageText(0).substr(0, 1));
     ASSERT_TRUE(s.waitExit(3000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
     EXPECT_FALSE(s.exists("MSGTMP"));
     for (int r = 0; r < CallerScreen::rows; ++r)
         EXPECT_EQ(s.screen().row(r), "") << "the BBS gets a clean screen back\n" << s.dump();
+}
+
+TEST(PtySession, NoToTheLeaveQuestionGoesBackToTheTextAsItWas) {
+    EditorSession s;
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s));
+    s.send("worth keeping");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "worth keeping")) << s.dump();
+    s.settle();
+    const CallerScreen& screen = s.screen();
+    std::vector<std::string> before;
+    for (int r = 0; r < CallerScreen::rows; ++r) before.push_back(screen.row(r));
+    const std::string statusBefore = before[statusRow];
+    int col = screen.cursorCol(), row = screen.cursorRow();
+
+    ASSERT_NO_FATAL_FAILURE(openMenuBar(s));
+    s.send(hotKey(leaveItem));
+    ASSERT_TRUE(s.waitForText(statusRow, languageText(leaveQuestion))) << s.dump();
+    s.send(languageText(2).substr(0, 1));
+    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(statusRow) == statusBefore; })) << s.dump();
+    s.settle();
+    EXPECT_EQ(screen.cursorRow(), row);
+    EXPECT_EQ(screen.cursorCol(), col);
+    for (int r = 0; r < CallerScreen::rows; ++r) EXPECT_EQ(screen.row(r), before[r]) << "row " << r;
+
+    s.send(", all of it\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "worth keeping, all of it" + tagBlock);
 }
 
 TEST(PtySession, AvatarCallerScrollsWithRawScrollCodes) {
@@ -242,6 +236,8 @@ const CutShort cutShortCases[] = {
     {"IdleTimeout", "IDLETIMEOUT = 1\n", 0, 0},
     {"Terminated", "", SIGTERM, 128 + SIGTERM},
     {"HangUpSavingElsewhere", "", 0, 0, {"-S", "reply.txt"}, true},
+    {"HangUpWithDrafts", "", 0, 0, {"--drafts"}},
+    {"IdleTimeoutWithDrafts", "IDLETIMEOUT = 1\n", 0, 0, {"--drafts"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases),
@@ -280,6 +276,81 @@ TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EXPECT_EQ(s.fileBytes("MSGTMP"), " AW> Hi all,\r\na[sysop]b" + tagBlock);
 }
 
+// Waits for text anywhere on the caller's screen.
+bool waitForAnywhere(EditorSession& s, const std::string& text) {
+    return s.waitFor([&](const CallerScreen& c) {
+        for (int r = 0; r < CallerScreen::rows; ++r)
+            if (c.row(r).find(text) != std::string::npos) return true;
+        return false;
+    });
+}
+
+// A BBS that hands the door its raw telnet socket: the client's opening
+// negotiation, a resize and an option request while typing, a typed 255
+// (IAC IAC) and both telnet Enters must leave only the typing in MSGTMP.
+TEST(PtySession, TelnetCallerOnARawSocketTypesOnlyText) {
+    const std::string IAC = "\xFF";
+    auto naws = [&](char rows) { return IAC + "\xFA\x1F" + std::string("\0\x50\0", 3) + rows + IAC + "\xF0"; };
+    EditorSession s;
+    ASSERT_TRUE(s.startOnSocket({"--socket", std::to_string(EditorSession::socketFd), "--telnet"}));
+    // WILL TTYPE, WILL NAWS with a 20-row window, DO ECHO, DO SGA.
+    s.send(IAC + "\xFB\x18" + IAC + "\xFB\x1F" + naws(20) + IAC + "\xFD\x01" + IAC + "\xFD\x03");
+    // The window's 20 rows put the question on row 19, not the default 23.
+    ASSERT_TRUE(s.waitForText(19, languageText(9))) << s.dump();
+    s.send(languageText(2).substr(0, 1));
+    ASSERT_TRUE(waitForAnywhere(s, languageText(13))) << s.dump();
+
+    s.send("a" + IAC + "\xFD\x01" + "b\r" + std::string(1, '\0') + "c" + naws(30) + "d" + IAC + IAC + "e\r\nf");
+    ASSERT_TRUE(waitForAnywhere(s, "f")) << s.dump();
+    s.send("\x1a");
+    ASSERT_TRUE(s.waitExit(5000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "ab\r\ncd\xFF" "e\r\nf" + tagBlock);
+
+    const std::string& out = s.output();
+    EXPECT_EQ(out.rfind(IAC + "\xFD\x1F", 0), 0u) << "the host asks for the window first";
+    EXPECT_NE(out.find(IAC + "\xFE\x18"), std::string::npos) << "DONT TTYPE";
+    EXPECT_EQ(out.find(IAC + "\xFC\x01"), std::string::npos) << "ECHO is left as the BBS set it";
+    EXPECT_NE(out.find("d" + IAC + IAC + "e"), std::string::npos) << "the echoed 255 is doubled";
+}
+
+// A caller on a UTF-8 terminal: box drawing comes as its characters, typed
+// UTF-8 letters are one key each and are saved in the message's code page.
+struct Utf8CallerCase {
+    const char* name;
+    std::string eighthLine;  // MSGINF line 8
+    std::string saved;
+};
+
+void PrintTo(const Utf8CallerCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8Caller : public ::testing::TestWithParam<Utf8CallerCase> {};
+
+TEST_P(Utf8Caller, SeesTheFrameAndTypesLettersSavedInTheMessagesCodePage) {
+    EditorSession s(CallerScreen::Kind::utf8);
+    s.writeFile("MSGINF", s.fileBytes("MSGINF") + "\r\n" + GetParam().eighthLine);
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--charset", "utf-8"}));
+    const CallerScreen& screen = s.screen();
+    EXPECT_EQ(screen.text(0, 0, 2), "┌─") << s.dump();
+    EXPECT_EQ(s.output().find('\xda'), std::string::npos) << "no code page 437 byte for a UTF-8 caller";
+    EXPECT_EQ(screen.text(1, 10, 9), "Demo User");
+
+    s.send("Caf\xC3\xA9 \xC3\xBC \xCE\xA9 \xE2\x82\xAC");  // é ü Ω and the euro sign, which becomes ?
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Café ü Ω ?")) << s.dump();
+    EXPECT_EQ(screen.cursorCol(), 10) << "one column per character";
+    s.send("\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(s.fileBytes("MSGTMP"), GetParam().saved + tagBlock);
+}
+
+const Utf8CallerCase utf8CallerCases[] = {
+    {"CodePage437Bbs", "", "Caf\x82 \x81 \xEA ?"},
+    {"Utf8Bbs", "UTF-8\r\n", "Caf\xC3\xA9 \xC3\xBC \xCE\xA9 ?"},
+};
+INSTANTIATE_TEST_SUITE_P(PtySession, Utf8Caller, ::testing::ValuesIn(utf8CallerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
     EditorSession s;
@@ -313,6 +384,244 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     EXPECT_TRUE(exitedCleanly(s));
     EXPECT_EQ(s.fileBytes("MSGTMP"), "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
 }
+
+// Opens the receive from the menu bar and waits until the receive program
+// has announced itself (ZRINIT) after the editor told the caller what to do.
+void openReceive(EditorSession& s) {
+    ASSERT_NO_FATAL_FAILURE(openMenuBar(s));
+    std::size_t mark = s.output().size();
+    s.send(hotKey(receiveItem));
+    ASSERT_TRUE(s.waitForText(statusRow, "Ctrl-X five times or Esc twice")) << s.dump();
+    ASSERT_TRUE(s.waitFor(
+        [&](const CallerScreen&) { return s.output().find("**\x18" "B01", mark) != std::string::npos; }, 5000))
+        << "no ZRINIT from the receiver";
+}
+
+// Sends the file with sz and asks for the screen again once it has ended.
+void sendWithZmodem(EditorSession& s, const std::string& file) {
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    int sent = s.runOnLine({"sz", "-q", file}, 15000);
+    ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
+    s.send("\x0c");
+}
+
+// A node directory of its own, away from the session's, with the demo
+// node's files.
+std::string makeNode(const EditorSession& s, const std::string& name) {
+    std::string node = s.dir() + "/" + name;
+    std::filesystem::create_directories(node);
+    for (const char* f : {"MSGTMP", "MSGINF"})
+        std::filesystem::copy_file(s.path(f), node + "/" + f);
+    return node;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The node path must reach the receiver and come back from its log whole:
+// a blank once split it (the file went to the path's first word), and a
+// long path was cut (the editor took a file named after the first part).
+struct NodePathCase {
+    const char* name;
+    std::string nodeName;  // under the session's directory
+    std::string decoy;     // a file that a split or cut path names
+};
+
+void PrintTo(const NodePathCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveIntoNode : public ::testing::TestWithParam<NodePathCase> {};
+
+TEST_P(ReceiveIntoNode, TheSentFileIsInsertedAndNothingElseIsTouched) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    const NodePathCase& c = GetParam();
+    EditorSession s;
+    std::string node = makeNode(s, c.nodeName);
+    std::string decoy = s.dir() + "/" + c.decoy;
+    {
+        std::ofstream out(decoy, std::ios::binary);
+        out << "Decoy\n";
+    }
+    s.writeFile("note.txt", "first sent line\nsecond sent line\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--speed", "38400", "--system-dir", node}));
+    s.send("Before\r");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(sendWithZmodem(s, s.path("note.txt")));
+    ASSERT_TRUE(s.waitForText(firstTextRow + 2, "second sent line", 15000)) << s.dump();
+    s.send("After\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(bytesOf(node + "/MSGTMP"), "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
+    EXPECT_EQ(bytesOf(decoy), "Decoy\n");
+    EXPECT_FALSE(std::filesystem::exists(node + "/Quorvex.MSG"));
+    EXPECT_NE(bytesOf(node + "/Quorvex.LOG").find(node + "/Quorvex.MSG 33"), std::string::npos);
+}
+
+// The session's directory is /tmp/quorvex-e2e-XXXXXX (23 characters): a
+// node name of 176 makes a node path of 200. The log line "RCV " + path,
+// cut at 128 characters, named a file of the first 124 characters.
+const NodePathCase nodePathCases[] = {
+    {"BlankInThePath", "node 1", "node"},
+    {"PathOf200Characters", std::string(176, 'n'), std::string(124 - 24, 'n')},
+};
+
+INSTANTIATE_TEST_SUITE_P(PtySession, ReceiveIntoNode, ::testing::ValuesIn(nodePathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A /proc file read with read(2): a process that ends while it is read
+// gives what was read (ESRCH), not a stream exception.
+std::string procFile(const std::string& path) {
+    std::string bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
+}
+
+// The processes whose parent is pid and whose command is name.
+std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
+    std::vector<pid_t> found;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::string pid = e.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = procFile(e.path().string() + "/stat");
+        std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && stat.substr(open + 1, close - open - 1) == name)
+            found.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+    return found;
+}
+
+// Gone, or a zombie waiting for whoever adopted it.
+bool processEnded(pid_t pid, int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        std::string stat = procFile("/proc/" + std::to_string(pid) + "/stat");
+        std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat[close + 2] == 'Z' || stat[close + 2] == 'X') return true;
+        ::poll(nullptr, 0, 20);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+struct StalledCase {
+    const char* name;
+    int signal;
+    bool uploadBegun;  // the sender started, then stalled
+    int exitCode;
+    const char* logged;
+};
+
+void PrintTo(const StalledCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalDuringReceive : public ::testing::TestWithParam<StalledCase> {};
+
+TEST_P(SignalDuringReceive, EndsTheReceiverAndTheEditorAtOnce) {
+    if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    const StalledCase& c = GetParam();
+    EditorSession s;
+    // Neither the wait for the upload nor the time limit may end it first.
+    s.writeFile("host.ini", "RECEIVEWAIT = 600\nLOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    s.send("Unsaved");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Unsaved")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    std::vector<pid_t> receivers = childrenNamed(s.processId(), "rz");
+    ASSERT_EQ(receivers.size(), 1u);
+    if (c.uploadBegun) {
+        std::size_t mark = s.output().size();
+        s.send("rz\r**\x18" "B00000000000000\r\x8a\x11");  // ZRQINIT, and no more
+        ASSERT_TRUE(s.waitFor([&](const CallerScreen&) {
+            return s.output().find("**\x18" "B01", mark) != std::string::npos;
+        })) << "the receiver did not answer the sender";
+    }
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(s.masterFd(), &raw), 0);
+    ASSERT_EQ(raw.c_lflag & ICANON, 0u) << "the line is raw while the receive runs";
+
+    ::kill(s.processId(), c.signal);
+    ASSERT_TRUE(s.waitExit(5000)) << "still running 5 seconds after the signal";
+    ASSERT_TRUE(WIFEXITED(s.exitStatus())) << s.exitStatus();
+    EXPECT_EQ(WEXITSTATUS(s.exitStatus()), c.exitCode);
+    EXPECT_TRUE(processEnded(receivers[0], 3000)) << "the receive program outlived the editor";
+    termios restored{};
+    ASSERT_EQ(::tcgetattr(s.masterFd(), &restored), 0);
+    EXPECT_NE(restored.c_lflag & ICANON, 0u) << "terminal given back";
+    EXPECT_NE(restored.c_lflag & ECHO, 0u) << "terminal given back";
+    EXPECT_FALSE(s.exists("MSGTMP"));
+    std::string log = s.fileBytes("door.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+}
+
+const StalledCase stalledCases[] = {
+    {"TerminatedBeforeTheUpload", SIGTERM, false, 128 + SIGTERM, "Ended by signal 15"},
+    {"HungUpBeforeTheUpload", SIGHUP, false, 0, "hung up"},
+    {"TerminatedWithTheSenderStalled", SIGTERM, true, 128 + SIGTERM, "Ended by signal 15"},
+    {"HungUpWithTheSenderStalled", SIGHUP, true, 0, "hung up"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PtySession, SignalDuringReceive, ::testing::ValuesIn(stalledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The caller may leave the receive before an upload begins; the keys that
+// do it are the receive's, not the editor's, and the text is as it was.
+struct LeaveCase {
+    const char* name;
+    const char* keys;  // empty: wait for the time-out
+    const char* logged;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LeaveReceive : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeaveReceive, TheEditorIsBackWithItsScreenAndText) {
+    if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    const LeaveCase& c = GetParam();
+    EditorSession s;
+    std::string wait = std::string(c.keys).empty() ? "1" : "600";
+    s.writeFile("host.ini", "RECEIVEWAIT = " + wait + "\nLOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    s.send("Before\r");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    std::size_t mark = s.output().size();
+    s.send(c.keys);
+    // The repaint: the screen cleared and the text and pane drawn again.
+    ASSERT_TRUE(s.waitFor(
+        [&](const CallerScreen& screen) {
+            return s.output().find("\x1b[2J", mark) != std::string::npos &&
+                   screen.row(firstTextRow) == "Before" &&
+                   screen.row(paneTitleRow).find(languageText(13)) != std::string::npos &&
+                   screen.row(statusRow).find("Ctrl-X") == std::string::npos;
+        },
+        10000))
+        << s.dump();
+    EXPECT_FALSE(s.exists("Quorvex.LOG"));
+    s.send("After\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "Before\r\nAfter" + tagBlock);
+    std::string log = s.fileBytes("door.log");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+}
+
+const LeaveCase leaveCases[] = {
+    {"NoUploadInTime", "", "no upload began"},
+    {"CtrlXFiveTimes", "\x18\x18\x18\x18\x18", "No file received"},
+    {"EscapeTwice", "\x1b\x1b", "cancelled by the caller"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PtySession, LeaveReceive, ::testing::ValuesIn(leaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PtySession, IdleEditorUsesUnderOnePerCentOfAProcessor) {
     EditorSession s;

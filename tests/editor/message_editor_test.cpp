@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "editor/status_sink.h"
 #include "host/console.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/key_input.h"
@@ -24,13 +25,14 @@ constexpr TextAttr textColour = 0x07, quoteColour = 0x0E, menuColour = 0x70;
 class EditorTest : public ::testing::Test {
 protected:
     explicit EditorTest(std::int16_t capacity = 32767, std::int32_t speed = 2400,
-                        std::uint16_t flags = HostValues::flagAnsi) {
+                        std::uint16_t flags = HostValues::flagAnsi, bool lineCodes = false) {
         host.tickStep = 1;
         host.values.connectionSpeed = speed;
         host.values.userFlags = flags;
         settings.textCapacity = capacity;
         settings.rowCapacity = 2047;
         settings.fastScroll = true;
+        settings.lineCodes = lineCodes;
         settings.items[Settings::textWindow].row = 1;
         settings.items[Settings::textWindow].attr = textColour;
         settings.items[Settings::textWindow].length = quoteColour;
@@ -272,6 +274,51 @@ TEST_F(SmallEditor, LockedAtNinetyNinePerCentButCtrlTStillDeletes) {
     EXPECT_FALSE(editor->message->editable);
 }
 
+// The lock follows every key through the editor itself, without waiting
+// for the status line: it engages on the key that reaches 99 per cent and
+// ends once the text is back below 90 per cent.
+struct LockCase {
+    const char* name;
+    int filled;  // characters, 99 per cent being 1980
+    std::vector<KeyCode> keys;
+    std::size_t size;  // of the text afterwards
+    bool locked;
+    int notices;  // lock changes told to the status line
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+struct NoticeSink : StatusSink {
+    int notices = 0;
+    void showMessage(const char*) override {}
+    void fullnessChanged() override { ++notices; }
+};
+
+class LockTest : public SmallEditor, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockTest, FollowsEveryKey) {
+    const LockCase& c = GetParam();
+    NoticeSink sink;
+    editor->message->statusSink = &sink;
+    fillTo(c.filled);
+    for (KeyCode k : c.keys) ASSERT_TRUE(input.pushKey(k, false));
+    EXPECT_TRUE(host.run([&] { editor->run(); }));
+    EXPECT_EQ(text().size(), c.size);
+    EXPECT_EQ(editor->message->editable, !c.locked);
+    EXPECT_EQ(sink.notices, c.notices);
+    editor->message->statusSink = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockTest,
+    ::testing::Values(
+        LockCase{"TypingLocksOnTheKeyReachingNinetyNine", 1977, std::vector<KeyCode>(8, 'x'), 1980, true, 1},
+        LockCase{"BelowNinetyNineTypes", 1900, std::vector<KeyCode>(8, 'x'), 1908, false, 0},
+        // Each Ctrl-T takes one word of 59 letters and its newline.
+        LockCase{"DrainedBelowNinetyTypesAgain", 1980, {ctrlT, ctrlT, ctrlT, ctrlT, 'x'}, 1741, false, 2},
+        LockCase{"DrainedToNinetyThreeStaysLocked", 1980, {ctrlT, ctrlT, 'x'}, 1860, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SmallEditor, LockedPaneEnterQuotesNothing) {
     quoteLines(3);
     fillTo(1990);
@@ -305,12 +352,19 @@ TEST_F(EditorTest, RepaintSendsTheWholeWindowAgain) {
 }
 
 // A cut or restored row moves the rows below it; an Avatar caller gets one
-// band-scroll code and the row that comes into view, an ANSI caller the
+// band-scroll code and the row that comes into view, so does an ANSI caller
+// with line codes (delete and insert line), an ANSI caller without them the
 // changed rows. Either way the caller's screen (everything sent, replayed)
 // shows the text.
-class RowShift : public EditorTest, public ::testing::WithParamInterface<std::uint16_t> {
+struct ShiftCase {
+    const char* name;
+    std::uint16_t flags;
+    bool lineCodes;
+};
+
+class RowShift : public EditorTest, public ::testing::WithParamInterface<ShiftCase> {
 protected:
-    RowShift() : EditorTest(32767, 2400, GetParam()) {}
+    RowShift() : EditorTest(32767, 2400, GetParam().flags, GetParam().lineCodes) {}
 
     void expectScreenShows(const std::vector<std::string>& rows) {
         Console caller(25);
@@ -338,21 +392,23 @@ TEST_P(RowShift, CutAndRestoreScrollTheRowsBelowWhereTheTerminalCan) {
         editor->repaint();
     });
     press({Key::down, Key::down, Key::down, Key::down, Key::down});
-    bool avatar = GetParam() == HostValues::flagAvatar;
+    bool avatar = GetParam().flags == HostValues::flagAvatar;
+    bool scrolls = avatar || GetParam().lineCodes;
 
     std::size_t cut = bytesFor(ctrlY);
     std::vector<std::string> shown = rows;
     shown.erase(shown.begin() + 5);
     expectScreenShows(shown);
     EXPECT_EQ(host.raw.find("\x16\x0A") != std::string::npos, avatar);
+    EXPECT_EQ(host.printed.find("\x1b[1M") != std::string::npos, scrolls && !avatar);
 
     std::size_t restore = bytesFor(ctrlU);
     expectScreenShows(rows);
     EXPECT_EQ(host.raw.find("\x16\x0B") != std::string::npos, avatar);
     EXPECT_EQ(text(), all);
 
-    if (avatar) {
-        // The scroll code, the one row that came into view, the cursor.
+    if (scrolls) {
+        // The scroll codes, the one row that came into view, the cursor.
         EXPECT_LT(cut, 50u);
         EXPECT_LT(restore, 50u);
     } else {
@@ -361,23 +417,28 @@ TEST_P(RowShift, CutAndRestoreScrollTheRowsBelowWhereTheTerminalCan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RowShift,
-                         ::testing::Values(HostValues::flagAnsi, HostValues::flagAvatar));
+                         ::testing::Values(ShiftCase{"Ansi", HostValues::flagAnsi, false},
+                                           ShiftCase{"AnsiLineCodes", HostValues::flagAnsi, true},
+                                           ShiftCase{"Avatar", HostValues::flagAvatar, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ScrollCase {
     std::int32_t speed;
     std::uint16_t flags;
+    bool lineCodes;
     bool fastScroll;
 };
 
 class FastScroll : public ::testing::TestWithParam<ScrollCase> {};
 
-TEST_P(FastScroll, OnlyAnAnsiCallerKeepsIt) {
+TEST_P(FastScroll, OnlyAnAnsiCallerWithoutLineCodesKeepsIt) {
     const ScrollCase& c = GetParam();
     ScriptedHost host;
     host.values.connectionSpeed = c.speed;
     host.values.userFlags = c.flags;
     Settings settings;
     settings.fastScroll = true;
+    settings.lineCodes = c.lineCodes;
     theSettings = &settings;
     Screen screen;
     theScreen = &screen;
@@ -388,8 +449,9 @@ TEST_P(FastScroll, OnlyAnAnsiCallerKeepsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FastScroll,
-                         ::testing::Values(ScrollCase{2400, HostValues::flagAnsi, true},
-                                           ScrollCase{2400, HostValues::flagAvatar, false},
-                                           ScrollCase{0, HostValues::flagAnsi, false}));
+                         ::testing::Values(ScrollCase{2400, HostValues::flagAnsi, false, true},
+                                           ScrollCase{2400, HostValues::flagAnsi, true, false},
+                                           ScrollCase{2400, HostValues::flagAvatar, false, false},
+                                           ScrollCase{0, HostValues::flagAnsi, false, false}));
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "editor/message.h"
+#include "editor/status_sink.h"
 #include "editor/text.h"
 #include "tests/editor/text_fixture.h"
 
@@ -291,6 +294,30 @@ TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
     }
 }
 
+TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
+{
+    constexpr KeyCode ctrlHome = 0x7700, ctrlEnd = 0x7500;
+    for (bool closingNewline : {true, false}) {
+        Text t(nullptr);
+        attach(t, 20, 8);
+        std::string text = numberedRows(200);
+        if (!closingNewline) text.pop_back();
+        fill(t, text, 30);
+        keys(t, {ctrlEnd});
+        EXPECT_TRUE(t.needsRedraw);
+        EXPECT_EQ(t.cursor, t.length) << "closing newline " << closingNewline;
+        EXPECT_LT(t.cursorRowInWindow, 8);
+        EXPECT_EQ(t.topRow + t.cursorRowInWindow, t.currentRow());
+        keys(t, {ctrlEnd});
+        EXPECT_FALSE(t.needsRedraw);  // already there
+        keys(t, {ctrlHome});
+        EXPECT_TRUE(t.needsRedraw);
+        EXPECT_EQ(t.cursor, 0);
+        EXPECT_EQ(t.topRow, 0);
+        EXPECT_EQ(t.cursorRowInWindow, 0);
+    }
+}
+
 TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
 {
     Text t(nullptr);
@@ -360,5 +387,64 @@ TEST_F(Editing, KeysHandedBack)
     keys(t, {0x11});  // Ctrl-Q clears
     EXPECT_EQ(t.length, 0);
 }
+
+// Typing where a full row index has no row for the cursor is refused with
+// a status message; nothing typed ever lands in front of a line end.
+struct FullIndexCase {
+    const char* name;
+    std::string text;
+    std::uint16_t cursor;
+    bool insertMode;
+    std::string typed;
+    std::string expected;
+    std::uint16_t expectedCursor;
+    std::size_t refusals;
+};
+
+void PrintTo(const FullIndexCase& c, std::ostream* os) { *os << c.name; }
+
+struct CountingSink : StatusSink {
+    std::size_t count = 0;
+    void showMessage(const char*) override { ++count; }
+};
+
+class FullIndex : public TextFixture, public ::testing::WithParamInterface<FullIndexCase> {};
+
+TEST_P(FullIndex, TypingKeepsTheOrder)
+{
+    const FullIndexCase& c = GetParam();
+    settings.rowCapacity = 5;
+    settings.insertMode = c.insertMode;
+    Message m(nullptr);
+    attach(m, 10, 3);
+    CountingSink sink;
+    m.statusSink = &sink;
+    fill(m, c.text, c.cursor);
+    type(m, c.typed);
+    EXPECT_EQ(content(m), c.expected);
+    EXPECT_EQ(m.cursor, c.expectedCursor);
+    EXPECT_EQ(sink.count, c.refusals);
+    // The cursor is where the caller sees it: on its row, inside the window.
+    std::int16_t row = m.currentRow();
+    EXPECT_LT(row, 5);
+    EXPECT_EQ(m.rows.rowStart(row) + m.cursorColumn, m.cursor);
+}
+
+const std::string fiveRows = "R1\nR2\nR3\nR4\nR5";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullIndex,
+    ::testing::Values(
+        FullIndexCase{"EnterAfterTheLastRow", fiveRows, 14, true, "\nR6\nabc",
+                      "R1\nR2\nR3\nR4\nR5R6abc", 19, 2},
+        FullIndexCase{"WordWrapsPastTheLastRow", fiveRows + " abcde", 20, true, "fgh",
+                      "R1\nR2\nR3\nR4\nR5 abcdef", 21, 2},
+        FullIndexCase{"OverwriteAppendsPastTheLastRow", fiveRows + " abcde", 20, false, "fgh",
+                      "R1\nR2\nR3\nR4\nR5 abcdef", 21, 2},
+        FullIndexCase{"EnterHigherUpPushesTheEndOutOfReach", fiveRows, 1, true, "\nx",
+                      "R\nx1\nR2\nR3\nR4\nR5", 3, 0},
+        FullIndexCase{"QuotedEnterOnTheLastRow", "R1\nR2\nR3\nR4\n> ab", 15, true, "\nx",
+                      "R1\nR2\nR3\nR4\n> axb", 16, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

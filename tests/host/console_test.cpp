@@ -172,7 +172,7 @@ TEST(Console, RandomBytesNeverBreakIt) {
             seed = seed * 1664525u + 1013904223u;
             std::uint8_t b = static_cast<std::uint8_t>(seed >> 24);
             // lean towards the interesting bytes
-            if ((seed & 7) == 0) b = "\x1b[;0123456789\x16\x08\x0a\x0bHJKm"[(seed >> 8) % 21];
+            if ((seed & 7) == 0) b = "\x1b[;0123456789\x16\x08\x0a\x0bHJKmLM"[(seed >> 8) % 23];
             junk.push_back(static_cast<char>(b));
         }
         console.write(junk);
@@ -199,3 +199,37 @@ TEST(Console, BandScrollFillsWithTheGivenColour) {
 }
 
 }  // namespace
+
+// Insert and delete line act from the cursor row to the bottom of the
+// screen; the lines that come in take the colour in force.
+TEST(Console, InsertAndDeleteLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;      // after the rows are labelled a, b, c, ...
+        const char* rows;       // the first character of rows 0..24 afterwards
+    } cases[] = {
+        {"DeleteTwo", "\x1b[3;1H\x1b[2M", "abefghijklmnopqrstuvwxy  "},
+        {"InsertTwo", "\x1b[3;1H\x1b[2L", "ab  cdefghijklmnopqrstuvw"},
+        {"CountDefaultsToOne", "\x1b[3;1H\x1b[M", "abdefghijklmnopqrstuvwxy "},
+        {"ZeroMeansOne", "\x1b[3;1H\x1b[0L", "ab cdefghijklmnopqrstuvwx"},
+        {"HostileCountBlanksTheRest", "\x1b[23;1H\x1b[9999M", "abcdefghijklmnopqrstuv   "},
+        {"HostileInsertOnTheLastRow", "\x1b[25;1H\x1b[99999999L", "abcdefghijklmnopqrstuvwx "},
+        // a band of rows 2..9 scrolled up by one, the rows below put back
+        {"DeleteAtTopInsertAtBottom", "\x1b[3;1H\x1b[1M\x1b[10;1H\x1b[1L", "abdefghij klmnopqrstuvwxy"},
+        {"DeleteAtBottomInsertAtTop", "\x1b[10;1H\x1b[1M\x1b[3;1H\x1b[1L", "ab cdefghiklmnopqrstuvwxy"},
+    };
+    for (const auto& c : cases) {
+        Console console(25);
+        for (int r = 0; r < 25; ++r) console.write("\x1b[" + std::to_string(r + 1) + ";1H" + char('a' + r));
+        console.write("\x1b[0;33;44m" + c.bytes);
+        std::string firsts;
+        for (int r = 0; r < 25; ++r) firsts += static_cast<char>(console.cell(0, r).ch);
+        EXPECT_EQ(firsts, c.rows) << c.name;
+        for (int r = 0; r < 25; ++r) {
+            if (c.rows[r] == ' ') {
+                EXPECT_EQ(console.cell(40, r).attr, 0x16) << c.name << " row " << r;
+            }
+        }
+        EXPECT_EQ(console.cursorCol(), 0) << c.name;
+    }
+}

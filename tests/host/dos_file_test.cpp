@@ -1,6 +1,8 @@
 #include "host/dos_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,54 @@ TEST_F(DosFileTest, WriteFailuresAreReported) {
     std::string big(1 << 16, 'x');
     f.write(big.data(), big.size());
     EXPECT_FALSE(f.close());
+}
+
+// A FIFO or a device would block open() itself: what is read must be a
+// regular file, and opening to write never waits for a reader.
+TEST_F(DosFileTest, OnlyRegularFilesAreReadAndNoOpenWaits) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    for (std::string name : {path("fifo"), std::string("/dev/zero"), dir.string()}) {
+        DosFile f;
+        EXPECT_FALSE(f.open(name.c_str(), "rt")) << name;
+        bool notRegular = false;
+        EXPECT_EQ(DosFile::openRegular(name, notRegular), -1) << name;
+        EXPECT_TRUE(notRegular) << name;
+    }
+    bool notRegular = true;
+    EXPECT_EQ(DosFile::openRegular(path("missing"), notRegular), -1);
+    EXPECT_FALSE(notRegular);
+    DosFile writer;
+    EXPECT_FALSE(writer.open(path("fifo").c_str(), "wt")) << "no reader: fails rather than waits";
+}
+
+TEST_F(DosFileTest, ScratchFilesAreNewFilesOfFreshNames) {
+    put("MSGTMP", "old");
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    DosFile a, b;
+    std::string first, second;
+    ASSERT_TRUE(a.openScratch(path("MSGTMP").c_str(), "wt", first));
+    ASSERT_TRUE(b.openScratch(path("MSGTMP").c_str(), "wt", second));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).parent_path(), dir);
+    EXPECT_EQ(fs::path(first).filename().string().rfind("MSGTMP.", 0), 0u) << first;
+    EXPECT_TRUE(a.puts("one\ntwo"));
+    EXPECT_TRUE(a.close());
+    EXPECT_TRUE(b.close());
+    EXPECT_EQ(get(fs::path(first).filename().string()), "one\r\ntwo");
+    EXPECT_EQ(get("MSGTMP"), "old");
+    EXPECT_EQ(static_cast<mode_t>(fs::status(first).permissions()), 0666 & ~mask);
+    DosFile none;
+    std::string name = "unchanged";
+    EXPECT_FALSE(none.openScratch(path("no/such/dir/MSGTMP").c_str(), "wt", name));
+    EXPECT_EQ(name, "");
+}
+
+TEST_F(DosFileTest, RemovingWhatIsNotThereSucceeds) {
+    put("MSGTMP", "x");
+    EXPECT_TRUE(DosFile::remove(path("msgtmp").c_str()));
+    EXPECT_FALSE(fs::exists(path("MSGTMP")));
+    EXPECT_TRUE(DosFile::remove(path("MSGTMP").c_str()));
 }
 
 }  // namespace

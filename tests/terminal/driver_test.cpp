@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/console.h"
 #include "host/host_services.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/ansi.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 
-enum class Kind { ansi, avatar };
+enum class Kind { ansi, ansiLineCodes, avatar };
 
 struct DriverCase {
     const char* name;
@@ -28,6 +29,7 @@ struct DriverCase {
 
 std::unique_ptr<Terminal> makeDriver(Kind kind) {
     if (kind == Kind::ansi) return std::make_unique<Ansi>();
+    if (kind == Kind::ansiLineCodes) return std::make_unique<Ansi>(true);
     return std::make_unique<Avatar>();
 }
 
@@ -51,6 +53,26 @@ const DriverCase driverCases[] = {
     {"AnsiClearScreenHomes", Kind::ansi, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H", ""},
     {"AnsiScrollRefused", Kind::ansi, 0, 0,
      [](Terminal& t) { EXPECT_FALSE(t.scrollUp(2, 10, 1)); EXPECT_FALSE(t.scrollDown(2, 10, 1)); }, "", ""},
+    // Delete line at the band's first row and insert line at its last (or
+    // the reverse): the rows below the band come back where they were.
+    {"LineCodesScrollUp", Kind::ansiLineCodes, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollUp(5, 22, 1)); },
+     "\x1b[5B\x1b[1M\x1b[17B\x1b[1L", ""},
+    {"LineCodesScrollDown", Kind::ansiLineCodes, 10, 3, [](Terminal& t) { EXPECT_TRUE(t.scrollDown(5, 22, 1)); },
+     "\x1b[23;1H\x1b[1M\x1b[17A\x1b[1L", ""},
+    {"LineCodesScrollUpTwoFromTheBandTop", Kind::ansiLineCodes, 0, 2,
+     [](Terminal& t) { EXPECT_TRUE(t.scrollUp(2, 10, 2)); }, "\x1b[2M\x1b[7B\x1b[2L", ""},
+    {"LineCodesScrollOfOneRow", Kind::ansiLineCodes, 0, 7,
+     [](Terminal& t) { EXPECT_TRUE(t.scrollDown(7, 7, 1)); }, "\x1b[1M\x1b[1L", ""},
+    {"LineCodesRefuseWhatIsNoBand", Kind::ansiLineCodes, 0, 0,
+     [](Terminal& t) {
+         EXPECT_FALSE(t.scrollUp(2, 10, 0));
+         EXPECT_FALSE(t.scrollUp(2, 10, 10));
+         EXPECT_FALSE(t.scrollDown(10, 2, 1));
+     },
+     "", ""},
+    {"LineCodesLeaveTheRestAsItWas", Kind::ansiLineCodes, 10, 5,
+     [](Terminal& t) { t.setColor(0x1E); t.gotoXY(11, 5); t.clearToEol(); },
+     "\x1b[0;1;33;44m\x1b[1C\x1b[K", ""},
     {"AvatarColour", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x16\x01\x1e", ""},
     {"AvatarColourWithBlink", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x9F); }, "\x16\x01\x1f\x16\x02", ""},
     {"AvatarSameColourOnce", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); t.setColor(0x1E); },
@@ -83,6 +105,62 @@ TEST_P(DriverBytes, SendsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverBytes, ::testing::ValuesIn(driverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A move right over cells that already show what a rewrite would put there,
+// in the colour in force, goes out as those cells when that is shorter.
+struct MoveCase {
+    const char* name;
+    Kind kind;
+    TextAttr cells;   // colour of "hello world" at columns 10..20 of row 5
+    int oddCol;       // one cell in another colour (-1: none)
+    TextAttr colour;  // the colour in force (0: none set yet)
+    int col, row;     // where to from (10, 5)
+    std::string printed;
+};
+
+const MoveCase moveCases[] = {
+    {"AnsiOneRightRewrites", Kind::ansi, 0x1E, -1, 0x1E, 11, 5, "h"},
+    {"AnsiThreeRightRewrite", Kind::ansi, 0x1E, -1, 0x1E, 13, 5, "hel"},
+    {"AnsiSevenRightMove", Kind::ansi, 0x1E, -1, 0x1E, 17, 5, "\x1b[7C"},
+    {"AnsiFourRightMove", Kind::ansi, 0x1E, -1, 0x1E, 14, 5, "\x1b[4C"},
+    {"AnsiOtherColourMoves", Kind::ansi, 0x1E, -1, 0x17, 11, 5, "\x1b[1C"},
+    {"AnsiOneCellInAnotherColourMoves", Kind::ansi, 0x1E, 12, 0x1E, 13, 5, "\x1b[3C"},
+    {"AnsiNoColourYetMoves", Kind::ansi, 0x07, -1, 0, 11, 5, "\x1b[1C"},
+    {"AnsiLeftMoves", Kind::ansi, 0x1E, -1, 0x1E, 8, 5, "\x1b[2D"},
+    {"AnsiDownMoves", Kind::ansi, 0x1E, -1, 0x1E, 10, 6, "\x1b[1B"},
+    {"AnsiElsewhereAbsolute", Kind::ansi, 0x1E, -1, 0x1E, 11, 6, "\x1b[7;12H"},
+    {"AvatarOneRightRewrites", Kind::avatar, 0x1E, -1, 0x1E, 11, 5, "h"},
+    {"AvatarThreeRightRewrite", Kind::avatar, 0x1E, -1, 0x1E, 13, 5, "hel"},
+    {"AvatarFourRightAbsolute", Kind::avatar, 0x1E, -1, 0x1E, 14, 5, "\x16\x08\x06\x0f"},
+    {"AvatarOtherColourSteps", Kind::avatar, 0x1E, -1, 0x9E, 11, 5, "\x16\x06"},
+    {"AvatarDiagonalSteps", Kind::avatar, 0x1E, -1, 0x1E, 11, 6, "\x16\x04\x16\x06"},
+};
+
+class CheapestMove : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(CheapestMove, SendsTheShorterOfMoveAndRewrite) {
+    const MoveCase& c = GetParam();
+    ScriptedHost host;
+    host.values.connectionSpeed = 38400;
+    const std::string text = "hello world";
+    for (int i = 0; i < static_cast<int>(text.size()); ++i)
+        host.console().setCell(10 + i, 5,
+                               Console::Cell{static_cast<std::uint8_t>(text[i]),
+                                             10 + i == c.oddCol ? TextAttr(0x70) : c.cells});
+    auto driver = makeDriver(c.kind);
+    driver->setColor(c.colour);
+    host.console().setCursor(10, 5);
+    host.clearOutput();
+    driver->gotoXY(static_cast<std::uint8_t>(c.col), static_cast<std::uint8_t>(c.row));
+    EXPECT_EQ(host.printed, c.printed);
+    EXPECT_EQ(host.console().cursorCol(), c.col);
+    EXPECT_EQ(host.console().cursorRow(), c.row);
+    EXPECT_EQ(host.console().rowText(5), std::string(10, ' ') + text);
+    EXPECT_EQ(host.console().cell(12, 5).attr, c.oddCol == 12 ? 0x70 : c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CheapestMove, ::testing::ValuesIn(moveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriverRaw, AvatarScrollSendsNothingWithoutACallerOnALine) {

@@ -52,42 +52,127 @@ protected:
     KeyInput input;
 };
 
+// Keys as today's terminals send them. A dropped sequence is followed by an
+// "x" to show that nothing of it was typed and the next key still comes.
 const KeyCase keyCases[] = {
     {"plain characters", {caller("ab")}, {'a', 'b'}},
-    {"cursor up", {caller("\x1b[A")}, {Key::up}},
-    {"cursor down", {caller("\x1b[B")}, {Key::down}},
-    {"cursor right", {caller("\x1b[C")}, {Key::right}},
-    {"cursor left", {caller("\x1b[D")}, {Key::left}},
-    {"home", {caller("\x1b[H")}, {Key::home}},
-    {"end as K", {caller("\x1b[K")}, {Key::end}},
-    {"end as F", {caller("\x1b[F")}, {Key::end}},
-    {"page up as V", {caller("\x1b[V")}, {Key::pageUp}},
-    {"page down as U", {caller("\x1b[U")}, {Key::pageDown}},
-    {"insert as @", {caller("\x1b[@")}, {Key::insert}},
-    {"home as 1~", {caller("\x1b[1~")}, {Key::home}},
-    {"insert as 2~", {caller("\x1b[2~")}, {Key::insert}},
-    {"delete as 3~", {caller("\x1b[3~")}, {Key::del}},
-    {"end as 4~", {caller("\x1b[4~")}, {Key::end}},
-    {"page up as 5~", {caller("\x1b[5~")}, {Key::pageUp}},
-    {"page down as 6~", {caller("\x1b[6~")}, {Key::pageDown}},
-    {"application up", {caller("\x1bOA")}, {Key::up}},
-    {"application down", {caller("\x1bOB")}, {Key::down}},
-    {"application right", {caller("\x1bOC")}, {Key::right}},
-    {"application left", {caller("\x1bOD")}, {Key::left}},
-    {"application home", {caller("\x1bOH")}, {Key::home}},
-    {"application end", {caller("\x1bOF")}, {Key::end}},
     {"sequence then text", {caller("\x1b[Ax")}, {Key::up, 'x'}},
+    // xterm, normal cursor mode
+    {"xterm up", {caller("\x1b[A")}, {Key::up}},
+    {"xterm down", {caller("\x1b[B")}, {Key::down}},
+    {"xterm right", {caller("\x1b[C")}, {Key::right}},
+    {"xterm left", {caller("\x1b[D")}, {Key::left}},
+    {"xterm home", {caller("\x1b[H")}, {Key::home}},
+    {"xterm end", {caller("\x1b[F")}, {Key::end}},
+    {"xterm page up", {caller("\x1b[5~")}, {Key::pageUp}},
+    {"xterm page down", {caller("\x1b[6~")}, {Key::pageDown}},
+    {"xterm insert", {caller("\x1b[2~")}, {Key::insert}},
+    {"xterm delete", {caller("\x1b[3~")}, {Key::del}},
+    {"xterm shift up", {caller("\x1b[1;2Ax")}, {Key::up, 'x'}},
+    {"xterm shift right", {caller("\x1b[1;2C")}, {Key::right}},
+    {"xterm alt down", {caller("\x1b[1;3B")}, {Key::down}},
+    {"xterm ctrl up", {caller("\x1b[1;5A")}, {Key::up}},
+    {"xterm ctrl left", {caller("\x1b[1;5D")}, {Key::ctrlLeft}},
+    {"xterm ctrl right", {caller("\x1b[1;5C")}, {Key::ctrlRight}},
+    {"xterm ctrl shift left", {caller("\x1b[1;6D")}, {Key::ctrlLeft}},
+    {"xterm ctrl alt right", {caller("\x1b[1;7C")}, {Key::ctrlRight}},
+    {"xterm shift home", {caller("\x1b[1;2H")}, {Key::home}},
+    {"xterm ctrl home", {caller("\x1b[1;5H")}, {Key::ctrlHome}},
+    {"xterm ctrl end", {caller("\x1b[1;5F")}, {Key::ctrlEnd}},
+    {"xterm ctrl delete", {caller("\x1b[3;5~")}, {Key::del}},
+    {"xterm shift page up", {caller("\x1b[5;2~")}, {Key::pageUp}},
+    {"xterm alt page down", {caller("\x1b[6;3~")}, {Key::pageDown}},
+    {"xterm ctrl insert", {caller("\x1b[2;5~")}, {Key::insert}},
+    {"xterm F1", {caller("\x1bOP")}, {Key::f1}},
+    {"xterm shift F1", {caller("\x1b[1;2P")}, {Key::f1}},
+    {"xterm F2 dropped", {caller("\x1bOQx")}, {'x'}},
+    {"xterm F3 dropped", {caller("\x1bORx")}, {'x'}},
+    {"xterm F4 dropped", {caller("\x1bOSx")}, {'x'}},
+    {"xterm ctrl F4 dropped", {caller("\x1b[1;5Sx")}, {'x'}},
+    {"xterm F5 dropped", {caller("\x1b[15~x")}, {'x'}},
+    {"xterm F6 dropped", {caller("\x1b[17~x")}, {'x'}},
+    {"xterm F7 dropped", {caller("\x1b[18~x")}, {'x'}},
+    {"xterm F8 dropped", {caller("\x1b[19~x")}, {'x'}},
+    {"xterm F9 dropped", {caller("\x1b[20~x")}, {'x'}},
+    {"xterm F10 dropped", {caller("\x1b[21~x")}, {'x'}},
+    {"xterm F11 dropped", {caller("\x1b[23~x")}, {'x'}},
+    {"xterm F12 dropped", {caller("\x1b[24~x")}, {'x'}},
+    {"xterm ctrl F5 dropped", {caller("\x1b[15;5~x")}, {'x'}},
+    {"xterm alt up as escape prefix", {caller("\x1b\x1b[A")}, {Key::up}},
+    // PuTTY, default settings
+    {"putty home", {caller("\x1b[1~")}, {Key::home}},
+    {"putty end", {caller("\x1b[4~")}, {Key::end}},
+    {"putty ctrl left", {caller("\x1bOD")}, {Key::ctrlLeft}},
+    {"putty ctrl right", {caller("\x1bOC")}, {Key::ctrlRight}},
+    {"putty ctrl up", {caller("\x1bOA")}, {Key::up}},
+    {"putty ctrl down", {caller("\x1bOB")}, {Key::down}},
+    {"putty F1", {caller("\x1b[11~")}, {Key::f1}},
+    {"putty F2 dropped", {caller("\x1b[12~x")}, {'x'}},
+    {"putty F4 dropped", {caller("\x1b[14~x")}, {'x'}},
+    {"putty alt left", {caller("\x1b\x1b[D")}, {Key::left}},
+    {"putty alt ctrl right", {caller("\x1b\x1bOC")}, {Key::ctrlRight}},
+    // PuTTY in application cursor mode (until the reset reaches it), its
+    // Linux function keys and its application keypad
+    {"putty application up", {caller("\x1bOA")}, {Key::up}},
+    {"putty application down", {caller("\x1bOB")}, {Key::down}},
+    {"putty application ctrl left", {caller("\x1b[D")}, {Key::left}},
+    {"putty application home", {caller("\x1bOH")}, {Key::home}},
+    {"putty application end", {caller("\x1bOF")}, {Key::end}},
+    {"putty linux F1", {caller("\x1b[[A")}, {Key::f1}},
+    {"putty linux F5 dropped", {caller("\x1b[[Ex")}, {'x'}},
+    {"putty keypad digit dropped", {caller("\x1bOpx")}, {'x'}},
+    // SyncTERM
+    {"syncterm home", {caller("\x1b[H")}, {Key::home}},
+    {"syncterm end", {caller("\x1b[K")}, {Key::end}},
+    {"syncterm page up", {caller("\x1b[V")}, {Key::pageUp}},
+    {"syncterm page down", {caller("\x1b[U")}, {Key::pageDown}},
+    {"syncterm insert", {caller("\x1b[@")}, {Key::insert}},
+    {"syncterm backspace", {caller("\x08")}, {Key::backspace}},
+    {"syncterm delete", {caller("\x7f")}, {Key::rubout}},
+    {"syncterm F1", {caller("\x1bOP")}, {Key::f1}},
+    {"syncterm F5 dropped", {caller("\x1bOtx")}, {'x'}},
+    {"syncterm shift tab stays three keys", {caller("\x1b[Z")}, {0x1B, '[', 'Z'}},
+    // xterm.js (web terminals)
+    {"xterm.js home", {caller("\x1b[H")}, {Key::home}},
+    {"xterm.js end", {caller("\x1b[F")}, {Key::end}},
+    {"xterm.js delete", {caller("\x1b[3~")}, {Key::del}},
+    {"xterm.js ctrl left", {caller("\x1b[1;5D")}, {Key::ctrlLeft}},
+    {"xterm.js ctrl right", {caller("\x1b[1;5C")}, {Key::ctrlRight}},
+    {"xterm.js shift up", {caller("\x1b[1;2A")}, {Key::up}},
+    {"xterm.js alt left", {caller("\x1b[1;3D")}, {Key::left}},
+    {"xterm.js F1", {caller("\x1bOP")}, {Key::f1}},
+    {"xterm.js F12 dropped", {caller("\x1b[24~x")}, {'x'}},
+    // Terminal answers and reports never become keys
+    {"VT answer consumed", {caller("\x1b[?1;2cx")}, {'x'}},
+    {"BBS terminal answer consumed", {caller("\x1b[=67;84;101;114;109;49;48;57cx")}, {'x'}},
+    {"secondary answer consumed", {caller("\x1b[>0;276;0cx")}, {'x'}},
+    {"cursor report dropped", {caller("\x1b[12;40Rx")}, {'x'}},
+    {"paste brackets dropped", {caller("\x1b[200~hi\x1b[201~")}, {'h', 'i'}},
+    // Escape as the key map has it
     {"lone escape", {caller("\x1b"), caller("q", 30)}, {0x1B, 'q'}},
     {"escape and a letter", {caller("\x1bx")}, {0x1B, 'x'}},
-    {"unknown final byte", {caller("\x1b[Z")}, {0x1B, '[', 'Z'}},
-    {"unknown numbered key", {caller("\x1b[7~")}, {0x1B, '[', '7', '~'}},
-    {"numbered key without tilde", {caller("\x1b[5x")}, {0x1B, '[', '5', 'x'}},
-    {"unknown application key", {caller("\x1bOZ")}, {0x1B, 'O', 'Z'}},
-    {"two escapes", {caller("\x1b\x1b[A")}, {0x1B, 0x1B, '[', 'A'}},
+    {"escape and a digit", {caller("\x1b" "5")}, {0x1B, '5'}},
+    {"two lone escapes", {caller("\x1b\x1b"), caller("q", 40)}, {0x1B, 0x1B, 'q'}},
+    {"escape escape letter", {caller("\x1b\x1bx")}, {0x1B, 0x1B, 'x'}},
+    {"escape then a sequence", {caller("\x1b\x1b\x1b[A")}, {0x1B, Key::up}},
+    {"escape bracket alone", {caller("\x1b["), caller("q", 30)}, {0x1B, '[', 'q'}},
+    {"escape O alone", {caller("\x1bO"), caller("q", 30)}, {0x1B, 'O', 'q'}},
+    // Timing on the scripted clock
     {"second byte in time", {caller("\x1b"), caller("[", 8), caller("A", 16)}, {Key::up}},
     {"second byte too late", {caller("\x1b"), caller("[A", 9)}, {0x1B, '[', 'A'}},
     {"third byte too late", {caller("\x1b["), caller("A", 9)}, {0x1B, '[', 'A'}},
-    {"tilde too late", {caller("\x1b[3"), caller("~", 9)}, {0x1B, '[', '3', '~'}},
+    {"slow sequence in time", {caller("\x1b[1"), caller(";", 8), caller("5", 16), caller("D", 24)},
+     {Key::ctrlLeft}},
+    {"sequence cut by its time-out", {caller("\x1b[1;5"), caller("Dx", 9)}, {'D', 'x'}},
+    {"tilde too late", {caller("\x1b[3"), caller("~", 9)}, {'~'}},
+    // Broken and hostile sequences
+    {"control byte breaks a sequence", {caller("\x1b[1;5\r")}, {Key::enter}},
+    {"escape breaks a sequence", {caller("\x1b[1;5\x1b[B")}, {Key::down}},
+    {"intermediate byte dropped", {caller("\x1b[1$Ax")}, {'x'}},
+    {"private mark on a key dropped", {caller("\x1b[?1Ax")}, {'x'}},
+    {"huge number held", {caller("\x1b[" + std::string(300, '9') + ";5Dx")}, {Key::ctrlLeft, 'x'}},
+    {"many parameters", {caller("\x1b[" + std::string(500, ';') + "Ax")}, {Key::up, 'x'}},
+    {"long intermediates", {caller("\x1b[" + std::string(500, ' ') + "Ax")}, {'x'}},
     {"local escape is not decoded", {local("\x1b[A")}, {0x1B, '[', 'A'}},
     {"local key during a sequence",
      {caller("\x1b"), local("z", 2), caller("[", 3), caller("A", 4)},
@@ -116,6 +201,72 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyTable, ::testing::ValuesIn(keyCases),
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
+
+// What the caller's 0x7F means, by what the terminal answered and when.
+enum class Ask { no, yes, fixedBackspace, fixedDelete };
+
+struct RuboutCase {
+    const char* name;
+    Ask ask;
+    std::vector<Arrival> arrivals;
+    std::vector<KeyCode> keys;
+};
+
+const std::string vtAnswer = "\x1b[?1;2c";
+const std::string ctermAnswer = "\x1b[=67;84;101;114;109;49;48;57c";
+
+const RuboutCase ruboutCases[] = {
+    {"not asked: delete at the cursor", Ask::no, {caller("\x7f\x08")}, {Key::rubout, Key::backspace}},
+    {"fixed as backspace", Ask::fixedBackspace, {caller("\x7f")}, {Key::backspace}},
+    {"fixed as delete", Ask::fixedDelete, {caller("\x7f")}, {Key::rubout}},
+    {"fixed meaning ignores an answer", Ask::fixedDelete, {caller(vtAnswer + "\x7f")}, {Key::rubout}},
+    {"VT answer first", Ask::yes, {caller(vtAnswer + "\x7f")}, {Key::backspace}},
+    {"BBS terminal answer first", Ask::yes, {caller(ctermAnswer + "\x7f\x08")}, {Key::rubout, Key::backspace}},
+    {"key waits for the answer", Ask::yes, {caller("a\x7f" "b"), caller(vtAnswer, 6)}, {'a', Key::backspace, 'b'}},
+    {"no answer: delete at the cursor", Ask::yes, {caller("\x7f")}, {Key::rubout}},
+    {"late answer before any rubout counts", Ask::yes, {caller(vtAnswer, 40), caller("\x7f", 41)}, {Key::backspace}},
+    {"late answer after a rubout changes nothing", Ask::yes,
+     {caller("\x7f"), caller(vtAnswer + "\x7f", 40)}, {Key::rubout, Key::rubout}},
+    {"answer mixed into typing", Ask::yes, {caller("ab" + vtAnswer + "c\x7f")}, {'a', 'b', 'c', Key::backspace}},
+};
+
+class RuboutTable : public KeyInputTest, public ::testing::WithParamInterface<RuboutCase> {};
+
+TEST_P(RuboutTable, GivesTheTerminalsMeaning) {
+    const RuboutCase& c = GetParam();
+    if (c.ask == Ask::yes) host.run([&] { input.askTerminal(); });
+    if (c.ask == Ask::fixedBackspace) input.setRubout(KeyInput::Rubout::backspace);
+    if (c.ask == Ask::fixedDelete) input.setRubout(KeyInput::Rubout::deleteChar);
+    for (const Arrival& a : c.arrivals) host.typeCaller(a.bytes, a.tick);
+    EXPECT_EQ(wait(c.keys.size()), c.keys);
+    EXPECT_TRUE(input.isEmpty());
+    EXPECT_FALSE(host.inputPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RuboutTable, ::testing::ValuesIn(ruboutCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST_F(KeyInputTest, AskingSendsTheQueryRawAndAnUnansweredRuboutWaitsItsTicks) {
+    host.run([&] { input.askTerminal(); });
+    EXPECT_EQ(host.raw, "\x1b[?1l\x1b[c");
+    EXPECT_TRUE(host.printed.empty());  // never on the local console
+    host.typeCaller("\x7f");
+    EXPECT_EQ(wait(1), std::vector<KeyCode>{Key::rubout});
+    EXPECT_GE(host.ticks, KeyInput::answerTicks);
+    EXPECT_LE(host.ticks, KeyInput::answerTicks + 3);
+}
+
+TEST_F(KeyInputTest, OtherKeysDoNotWaitForTheAnswer) {
+    host.run([&] { input.askTerminal(); });
+    host.typeCaller("a");
+    EXPECT_EQ(wait(1), std::vector<KeyCode>{'a'});
+    EXPECT_LT(host.ticks, 3);
+}
 
 TEST_F(KeyInputTest, LoneCallerEscapeWaitsNineTicks) {
     host.typeCaller("\x1b");
@@ -171,8 +322,9 @@ TEST_F(KeyInputTest, WaitingReleasesTheSliceOnEveryEmptyPass) {
     for (std::size_t i = 0; i < host.idleCalls.size() / 2; ++i) pairs += "AB";
     EXPECT_EQ(host.idleCalls, pairs);
     long passes = static_cast<long>(pairs.size() / 2);
-    // Every pass but the one that read the key gave the time slice away.
-    EXPECT_EQ(host.releases, passes - 1);
+    // Every pass gave the time slice away but the one that read the key
+    // and the one that returned it, which must not delay the key.
+    EXPECT_EQ(host.releases, passes - 2);
     EXPECT_GE(host.ticks, 5);
 }
 

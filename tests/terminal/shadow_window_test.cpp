@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "config/settings.h"
 #include "host/console.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/screen.h"
@@ -18,13 +19,18 @@ using namespace std::string_literals;
 // rows 2..(2 + height - 1), columns 0..78.
 struct Window {
     ScriptedHost host;
+    Settings settings;
     std::unique_ptr<Screen> screen;
     std::unique_ptr<ShadowWindow> window;
 
-    explicit Window(std::uint16_t flags, std::uint8_t height = 20, std::int32_t speed = 9600) {
+    explicit Window(std::uint16_t flags, std::uint8_t height = 20, std::int32_t speed = 9600,
+                    bool lineCodes = false) {
         host.values.connectionSpeed = speed;
         host.values.userFlags = flags;
+        settings.lineCodes = lineCodes;
+        theSettings = &settings;
         screen = std::make_unique<Screen>();
+        theSettings = nullptr;
         theScreen = screen.get();
         screen->setColor(0x07);
         screen->clearScreen();
@@ -111,6 +117,35 @@ TEST(ShadowWindow, AvatarScrollSendsTheCodeAndTheNewRowOnly) {
     EXPECT_EQ(w.host.wire, w.host.raw + w.host.printed);
 }
 
+// Delete line at the band's top, insert line at its bottom: the rows below
+// the band (row 6 here) stay, and only the new row goes out.
+TEST(ShadowWindow, LineCodesScrollSendsTheCodesAndTheNewRowOnly) {
+    Window w(ansi, 4, 9600, true);
+    const char* lines[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
+    for (std::uint8_t r = 0; r < 4; ++r) w.window->setRow(r, lines[r], 0x07);
+    w.window->update();
+    w.screen->gotoXY(0, 6);
+    w.screen->putString("below");
+    w.host.clearOutput();
+    w.window->scrollUp(0, 4);
+    for (std::uint8_t r = 0; r < 4; ++r) w.window->setRow(r, lines[r + 1], 0x07);
+    w.window->update();
+    EXPECT_EQ(w.host.printed, "\x1b[3;1H\x1b[1M\x1b[3B\x1b[1L" "epsilon");
+    EXPECT_EQ(w.host.raw, "");
+    for (std::uint8_t r = 0; r < 4; ++r) EXPECT_EQ(w.host.console().rowText(2 + r), lines[r + 1]);
+    EXPECT_EQ(w.host.console().rowText(6), "below");
+
+    w.host.clearOutput();
+    w.window->scrollDown(1, 3);
+    w.window->setRow(1, "new", 0x07);
+    for (std::uint8_t r = 2; r < 4; ++r) w.window->setRow(r, lines[r], 0x07);
+    w.window->update();
+    EXPECT_EQ(w.host.printed, "\x1b[7D\x1b[1M\x1b[2A\x1b[1L" "new");
+    EXPECT_EQ(w.host.console().rowText(3), "new");
+    EXPECT_EQ(w.host.console().rowText(5), "delta");
+    EXPECT_EQ(w.host.console().rowText(6), "below");
+}
+
 TEST(ShadowWindow, AvatarScrollDownSendsTheNewTopRowOnly) {
     Window w(avatar, 3);
     for (std::uint8_t r = 0; r < 3; ++r) w.window->setRow(r, "xyz", 0x07);
@@ -177,7 +212,13 @@ TEST(ShadowWindow, CursorIsVisibleAfterUpdateAndRedraw) {
 // Replays every step on the caller's side (all that went over the wire, raw
 // scroll codes included) and on the local console, and checks that both show
 // exactly the wanted rows after each update.
-class ShadowEffect : public ::testing::TestWithParam<std::uint16_t> {};
+struct EffectCase {
+    const char* name;
+    std::uint16_t flags;
+    bool lineCodes;
+};
+
+class ShadowEffect : public ::testing::TestWithParam<EffectCase> {};
 
 std::string sampleText(std::uint32_t& seed) {
     static const char* words[] = {"quote", "the", "message", "\x01", "BBS", "\xb0\xb1", "tab\there", "a"};
@@ -195,7 +236,9 @@ std::string sampleText(std::uint32_t& seed) {
 
 TEST_P(ShadowEffect, CallerAndConsoleShowTheWantedRows) {
     const std::uint8_t height = 10;
-    Window w(GetParam(), height);
+    Window w(GetParam().flags, height, 9600, GetParam().lineCodes);
+    w.screen->gotoXY(0, 2 + height);
+    w.screen->putString("below the window");
     Console caller(25);
     std::size_t replayed = 0;
     const TextAttr colours[] = {0x07, 0x1E, 0x17, 0x70};
@@ -225,10 +268,14 @@ TEST_P(ShadowEffect, CallerAndConsoleShowTheWantedRows) {
             }
             ASSERT_EQ(caller.cell(79, 2 + r).ch, ' ');
         }
+        ASSERT_EQ(caller.rowText(2 + height), "below the window") << "step " << step;
+        ASSERT_EQ(w.host.console().rowText(2 + height), "below the window") << "step " << step;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ShadowEffect, ::testing::Values(ansi, avatar),
-                         [](const auto& info) { return std::string(info.param == ansi ? "Ansi" : "Avatar"); });
+INSTANTIATE_TEST_SUITE_P(Drivers, ShadowEffect,
+                         ::testing::Values(EffectCase{"Ansi", ansi, false}, EffectCase{"AnsiLineCodes", ansi, true},
+                                           EffectCase{"Avatar", avatar, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

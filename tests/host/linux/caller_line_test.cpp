@@ -49,14 +49,6 @@ TEST(CallerLine, TerminalIsRawWhileOpenAndRestoredAfter) {
         for (int b; (b = line.takeByte()) >= 0;) got.push_back(static_cast<char>(b));
         EXPECT_EQ(got, "\x13\x11\x03\x1a\r");
 
-        // Lent to a file transfer program: still raw, but blocking.
-        line.lend();
-        termios mid{};
-        tcgetattr(pty.slave, &mid);
-        EXPECT_EQ(mid.c_lflag & (ICANON | ECHO), 0u);
-        EXPECT_EQ(fcntl(pty.slave, F_GETFL) & O_NONBLOCK, 0);
-        line.takeBack();
-        EXPECT_NE(fcntl(pty.slave, F_GETFL) & O_NONBLOCK, 0);
     }  // the destructor restores too
     termios after{};
     ASSERT_EQ(tcgetattr(pty.slave, &after), 0);

@@ -144,6 +144,31 @@ TEST_F(DropFileTest, LocalAndShortFiles) {
     EXPECT_EQ(shortDoor.userName, "");
 }
 
+// The range of --screen-length: anything outside it is refused, said once
+// for the log, and counts as not given.
+TEST_F(DropFileTest, ScreenLengthOutsideTheCommandLineRangeIsRefused) {
+    struct Case {
+        const char* line;
+        int length;
+        bool refused;
+    } cases[] = {
+        {"24", 24, false}, {"3", 3, false},    {"255", 255, false}, {"2", 0, true},
+        {"0", 0, true},    {"256", 0, true},   {"99999999999", 0, true}, {"lots", 0, true},
+        {"", 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = doorSys();
+        lines[20] = c.line;
+        DropFile d;
+        ASSERT_TRUE(d.load(put("DOOR.SYS", lines))) << c.line;
+        EXPECT_EQ(d.screenLength, c.length) << c.line;
+        ASSERT_EQ(d.refused.size(), c.refused ? 1u : 0u) << c.line;
+        if (c.refused) {
+            EXPECT_NE(d.refused[0].find(std::string("\"") + c.line + "\""), std::string::npos) << d.refused[0];
+        }
+    }
+}
+
 TEST_F(DropFileTest, UnreadableOrUnknownFilesAreRefused) {
     DropFile missing;
     EXPECT_FALSE(missing.load((dir / "nope.sys").string()));
@@ -151,6 +176,7 @@ TEST_F(DropFileTest, UnreadableOrUnknownFilesAreRefused) {
 
     DropFile directory;
     EXPECT_FALSE(directory.load(dir.string()));
+    EXPECT_NE(directory.error().find("not a regular file"), std::string::npos) << directory.error();
 
     DropFile junk;
     EXPECT_FALSE(junk.load(put("notes.txt", {"hello", "world", "this is", "not a drop file", "at all"})));

@@ -70,6 +70,27 @@ TEST(FileReceiverParameters, TargetAndLogFromTheEditorsParameters) {
     EXPECT_FALSE(FileReceiver::parseParameters("/D /F= /L=", none));
 }
 
+TEST(FileReceiverParameters, NamesAreTakenWholeBlanksAndAll) {
+    const std::string longDir = "/bbs/" + std::string(200, 'n') + "/";
+    const struct {
+        std::string parameters, target, log;
+    } cases[] = {
+        {"/D /F=/bbs/node 1/Quorvex.MSG /L=/bbs/node 1/Quorvex.LOG", "/bbs/node 1/Quorvex.MSG",
+         "/bbs/node 1/Quorvex.LOG"},
+        {"/D /F=/a  b /Logs/x.MSG /L=/a  b /Logs/x.LOG", "/a  b /Logs/x.MSG", "/a  b /Logs/x.LOG"},
+        {"/l=/x/y.LOG /d /f=/x/y.MSG", "/x/y.MSG", "/x/y.LOG"},
+        {"/D /F=/D/F=x /L=/Data/y", "/D/F=x", "/Data/y"},
+        {"/D /F=" + longDir + "Quorvex.MSG /L=" + longDir + "Quorvex.LOG", longDir + "Quorvex.MSG",
+         longDir + "Quorvex.LOG"},
+    };
+    for (const auto& c : cases) {
+        FileReceiver::Request r;
+        ASSERT_TRUE(FileReceiver::parseParameters(c.parameters, r)) << c.parameters;
+        EXPECT_EQ(r.target, c.target) << c.parameters;
+        EXPECT_EQ(r.log, c.log) << c.parameters;
+    }
+}
+
 TEST_F(FileReceiverTest, OneFileIsMovedToTheTargetAndLogged) {
     FileReceiver r({"cp", source, "."});
     ASSERT_TRUE(receive(r)) << r.why();
@@ -119,6 +140,51 @@ TEST_F(FileReceiverTest, NothingUsableReceivedMeansNoLog) {
         EXPECT_FALSE(privateDirsLeft()) << c.command[0];
     }
     EXPECT_TRUE(fs::exists("/etc/passwd"));
+}
+
+// A program still waiting for the upload is ended, not waited for.
+TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const struct {
+        const char* name;
+        std::string callerSends;
+        bool stopped;
+        const char* why;
+    } cases[] = {
+        {"NoUploadInTime", "", false, "no upload began"},
+        {"EscTwice", "\x1b\x1b", false, "cancelled by the caller"},
+        {"CtrlXFiveTimes", "\x18\x18\x18\x18\x18", false, "cancelled by the caller"},
+        {"HostEnds", "", true, "ended by the host"},
+    };
+    for (const auto& c : cases) {
+        FileReceiver r({"sleep", "60"});
+        r.timeLimitMs = 600000;
+        r.uploadWaitMs = c.callerSends.empty() && !c.stopped ? 100 : 600000;
+        int asked = 0;
+        r.stopFd = stop[0];
+        r.stopRequested = [&] {
+            char b;
+            while (::read(stop[0], &b, 1) != 1) {}
+            return ++asked > 1;  // the first wake-up is not an end
+        };
+        if (c.stopped) {
+            ASSERT_EQ(::write(stop[1], "ab", 2), 2);
+        }
+        if (!c.callerSends.empty()) {
+            ASSERT_EQ(::write(toChild[1], c.callerSends.data(), c.callerSends.size()),
+                      static_cast<ssize_t>(c.callerSends.size()));
+        }
+        EXPECT_FALSE(receive(r)) << c.name;
+        EXPECT_EQ(r.why(), c.why) << c.name;
+        EXPECT_EQ(asked, c.stopped ? 2 : 0) << c.name;
+        EXPECT_FALSE(fs::exists(request.log)) << c.name;
+        EXPECT_FALSE(privateDirsLeft()) << c.name;
+    }
+    ::close(stop[0]);
+    ::close(stop[1]);
+    // The sender is told the receiver gave up.
+    EXPECT_NE(childOutput().find("\x18\x18\x18\x18\x18\x18\x18\x18"), std::string::npos);
 }
 
 TEST_F(FileReceiverTest, ProgramChatterNeverReachesTheCaller) {

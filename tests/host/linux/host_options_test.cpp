@@ -25,7 +25,7 @@ TEST(HostOptions, HostOptionsAreTakenAndTheRestIsTheEditors) {
     Parsed p = parse({"--local", "-L", "in.txt", "--user", "Ann Smith", "-S", "out", "--speed=2400",
                       "--emulation", "ANSI", "--screen-length", "30", "--system-dir", "/bbs/node1",
                       "--sysop", "Sys Op", "--language", "Deutsch", "--drop", "DOOR.SYS",
-                      "--host-config", "host.ini"});
+                      "--host-config", "host.ini", "--drafts"});
     ASSERT_TRUE(p.ok) << p.options.error();
     const HostOptions& o = p.options;
     EXPECT_EQ(o.editorArgs, (std::vector<std::string>{"-L", "in.txt", "-S", "out"}));
@@ -40,6 +40,8 @@ TEST(HostOptions, HostOptionsAreTakenAndTheRestIsTheEditors) {
     EXPECT_EQ(o.dropFile, "DOOR.SYS");
     EXPECT_EQ(o.hostConfig, "host.ini");
     EXPECT_EQ(o.action, HostOptions::Action::run);
+    EXPECT_TRUE(o.values(nullptr, HostConfig(), "/").keepDrafts);
+    EXPECT_FALSE(parse({}).options.values(nullptr, HostConfig(), "/").keepDrafts) << "drafts are off by default";
 }
 
 TEST(HostOptions, LineAndActionChoices) {
@@ -66,6 +68,28 @@ TEST(HostOptions, LineAndActionChoices) {
     EXPECT_EQ(parse({"--emulation", "none"}).options.emulationFlags.value_or(0xFFFF), 0);
     EXPECT_EQ(parse({"--emulation", "avatar"}).options.emulationFlags.value_or(0), HostValues::flagAvatar);
     EXPECT_EQ(parse({"--", "--user", "x"}).options.editorArgs, (std::vector<std::string>{"--user", "x"}));
+    EXPECT_FALSE(parse({}).options.lineGiven);
+    EXPECT_TRUE(parse({"--stdio"}).options.lineGiven);
+    EXPECT_TRUE(parse({"--socket", "5"}).options.lineGiven);
+}
+
+TEST(HostOptions, TheLinesProtocolAndCharacterSet) {
+    struct Case {
+        std::vector<const char*> args;
+        bool telnet, utf8;
+    } cases[] = {
+        {{}, false, false},
+        {{"--telnet"}, true, false},
+        {{"--charset", "utf-8"}, false, true},
+        {{"--charset=UTF8", "--telnet", "--socket", "4"}, true, true},
+        {{"--charset", "utf-8", "--charset", "cp437"}, false, false},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        ASSERT_TRUE(p.ok) << p.options.error();
+        EXPECT_EQ(p.options.telnet, c.telnet);
+        EXPECT_EQ(p.options.utf8, c.utf8);
+    }
 }
 
 TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
@@ -84,9 +108,15 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--screen-length", "0"}, "0"},
         {{"--screen-length", "24x"}, "24x"},
         {{"--emulation", "vt100"}, "vt100"},
+        {{"--rubout", "left"}, "left"},
+        {{"--rubout"}, "--rubout"},
         {{"--drop", ""}, "--drop"},
         {{"--local=yes"}, "--local"},
+        {{"--drafts=on"}, "--drafts"},
         {{"--system-dir"}, "--system-dir"},
+        {{"--charset", "latin1"}, "latin1"},
+        {{"--charset"}, "--charset"},
+        {{"--telnet=yes"}, "--telnet"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
@@ -116,6 +146,7 @@ TEST(HostOptions, ValuesComeFromOptionsThenDropFileThenDefaults) {
     EXPECT_EQ(none.userFlags, 0);
     EXPECT_EQ(none.connectionSpeed, 38400);
     EXPECT_EQ(none.altFunctionMacros[2], "`hello");
+    EXPECT_EQ(none.rubout, HostValues::Rubout::ask);
 
     HostValues fromDrop = parse({}).options.values(&drop, config, "/x/");
     EXPECT_EQ(fromDrop.systemPath, "/x/");
@@ -127,7 +158,7 @@ TEST(HostOptions, ValuesComeFromOptionsThenDropFileThenDefaults) {
 
     HostValues explicitWins =
         parse({"--user", "Me", "--sysop", "Boss", "--screen-length", "20", "--emulation", "ansi",
-               "--speed", "9600", "--system-dir", "/bbs"})
+               "--speed", "9600", "--system-dir", "/bbs", "--rubout", "Backspace"})
             .options.values(&drop, config, "/x/");
     EXPECT_EQ(explicitWins.systemPath, "/bbs/");
     EXPECT_EQ(explicitWins.userName, "Me");
@@ -135,6 +166,9 @@ TEST(HostOptions, ValuesComeFromOptionsThenDropFileThenDefaults) {
     EXPECT_EQ(explicitWins.screenLength, 20);
     EXPECT_EQ(explicitWins.userFlags, HostValues::flagAnsi);
     EXPECT_EQ(explicitWins.connectionSpeed, 9600);
+    EXPECT_EQ(explicitWins.rubout, HostValues::Rubout::backspace);
+    EXPECT_EQ(parse({"--rubout=delete"}).options.values(nullptr, config, "/").rubout,
+              HostValues::Rubout::deleteChar);
 
     // A local login is speed 0 whatever the drop file says; --speed still wins.
     EXPECT_EQ(parse({"--local"}).options.values(&drop, config, "/").connectionSpeed, 0);

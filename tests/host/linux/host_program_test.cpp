@@ -117,4 +117,40 @@ TEST_F(HostProgramTest, EditorGetsItsArgumentsTheRealPathAndTheValues) {
     EXPECT_EQ(callerSees(), "started");
 }
 
+TEST_F(HostProgramTest, Door32CommTypeTwoHandsOverTheSocket) {
+    std::string drop = (dir / "DOOR32.SYS").string();
+    std::ofstream(drop) << "2\n" << sv[0] << "\n57600\nBBS\n1\nBob Jones\nbob\n10\n30\n1\n1\n";
+    EXPECT_EQ(run({"--drop", drop}), 0);
+    EXPECT_EQ(callerSees(), "started");
+    EXPECT_EQ(entryValues.userName, "Bob Jones");
+
+    // A socket handle that is not open is refused before the editor starts.
+    std::ofstream(drop) << "2\n900\n57600\nBBS\n1\nBob Jones\nbob\n10\n30\n1\n1\n";
+    entryArgs.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--drop", drop}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("900"), std::string::npos);
+    EXPECT_TRUE(entryArgs.empty());
+}
+
+TEST_F(HostProgramTest, TelnetClientsWindowSizesTheScreenUnlessTheCommandLineDoes) {
+    const std::string naws("\xFF\xFB\x1F\xFF\xFA\x1F\x00\x50\x00\x28\xFF\xF0", 12);  // 80 x 40
+    struct Case {
+        std::vector<std::string> extra;
+        int screenLength;
+    } cases[] = {
+        {{}, 40},
+        {{"--screen-length", "30"}, 30},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(::write(sv[1], naws.data(), naws.size()), static_cast<ssize_t>(naws.size()));
+        std::vector<std::string> args{"--socket", socketArg(), "--telnet"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(run(args), 0);
+        EXPECT_EQ(entryValues.screenLength, c.screenLength);
+        // The host asks once; the client's WILL is its answer and gets none.
+        EXPECT_EQ(callerSees(), "\xFF\xFD\x1F" "started");
+    }
+}
+
 }  // namespace

@@ -93,6 +93,32 @@ TEST_F(LinuxHostTest, CallerKeysNeverWaitAndComeMarkedRemote) {
     EXPECT_EQ(got, "a\x1b[A");
 }
 
+TEST_F(LinuxHostTest, TelnetAndUtf8CallerGetsKeysAndCharacters) {
+    auto host = std::make_unique<LinuxHost>(LinuxHost::Mode::caller, sv[0], sv[0], config);
+    host->setLineCoding(true, true);
+    std::string error;
+    ASSERT_TRUE(host->start(error)) << error;
+    setCurrentHost(host.get());
+    // DO ECHO's option byte 1 must not become Ctrl-A; é arrives in two reads
+    // with a resize between its bytes; the no-break space is CP437's 255;
+    // CR NUL is one Enter.
+    callerTypes("\xFF\xFD\x01" "a\xC3");
+    EXPECT_EQ(HostGetKey(), 'a');
+    EXPECT_EQ(HostGetKey(), 0);
+    callerTypes(std::string("\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0\xA9\xC2\xA0\r\0\xFF\xFD\x18", 18));
+    std::string got;
+    for (int k; (k = HostGetKey()) != 0;) got.push_back(static_cast<char>(k));
+    EXPECT_EQ(got, "\x82\xFF\r");
+    // Text goes out in UTF-8 with the codes as bytes; the only telnet the
+    // caller sees is the one refusal owed.
+    HostPrintf("\x1b[1;1H\xC9\xCD\xBB");
+    HostSendRawChar('\x16');
+    HostSendRawChar('\x01');
+    HostSendRawChar('\xFF');
+    HostReleaseTimeSlice();
+    EXPECT_EQ(callerSees(), "\xFF\xFC\x18" "\x1b[1;1H╔═╗\x16\x01\xFF\xFF");
+}
+
 TEST_F(LinuxHostTest, OutputWaitsUntilTheHostWaitsForInput) {
     auto host = startHost();
     HostPrintf("\x1b[2;3HHello %s", "caller");
@@ -126,6 +152,50 @@ TEST_F(LinuxHostTest, ReleaseReturnsAtOnceWhenInputIsWaiting) {
     HostReleaseTimeSlice();  // the byte is read, not yet taken: no wait
     EXPECT_EQ(HostGetKey(), 'k');
     EXPECT_LE(HostTickCount() - before, 1);
+}
+
+TEST_F(LinuxHostTest, IdleWaitSendsTheOutputAndSleepsItsTicks) {
+    auto host = startHost();
+    HostPrintf("echo");
+    std::int32_t start = HostTickCount();
+    HostIdleWait(3);
+    EXPECT_EQ(callerSees(), "echo");
+    EXPECT_GE(HostTickCount(), start + 3) << "woke before the editor's time";
+}
+
+TEST_F(LinuxHostTest, IdleWaitWithoutEndReturnsForInput) {
+    auto host = startHost();
+    callerTypes("k");
+    HostIdleWait(-1);  // would sleep for good if the byte did not wake it
+    EXPECT_EQ(HostGetKey(), 'k');
+}
+
+TEST_F(LinuxHostTest, IdleTimeoutEndsAnEditorThatSleepsWithoutEnd) {
+    config.idleTimeoutSeconds = 1;
+    auto host = startHost();
+    host->run([&] {
+        for (;;) {
+            HostIdleWait(-1);
+            HostGetKey();
+        }
+        return 0;
+    });
+    EXPECT_EQ(host->endReason(), LinuxHost::End::idle);
+}
+
+TEST_F(LinuxHostTest, LoneLocalEscWakesAnEditorThatSleepsWithoutEnd) {
+    auto host = startHost(LinuxHost::Mode::local);
+    callerTypes("\x1b");
+    std::int32_t start = HostTickCount();
+    int key = 0;
+    // Without the host's own deadline only the console clock's next minute
+    // would end the sleep after the Esc.
+    while (key == 0) {
+        key = HostGetKey();
+        if (key == 0) HostIdleWait(-1);
+    }
+    EXPECT_EQ(key, 0x1b);
+    EXPECT_LT(HostTickCount() - start, 5 * 18) << "a generous bound; the Esc is due after a few ticks";
 }
 
 TEST_F(LinuxHostTest, HangUpEndsTheEditorLikeHostExit) {
