@@ -1,74 +1,41 @@
 #include "host/dos_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
-#include "host/host.h"
+#include "host/file_system.h"
 
 namespace {
+
+DosFile::Reporter reporter = nullptr;
 
 // A FIFO, a device or a directory where a file is read: the sysop learns
 // why the file counted as missing.
 void logNotRegular(const std::string& name) {
-    if (!hasCurrentHost()) return;
-    std::string where = name;
-    char cwd[4096];
-    if (!name.empty() && name[0] != '/' && ::getcwd(cwd, sizeof cwd) != nullptr)
-        where = std::string(cwd) + "/" + name;
-    currentHost().log(0, ("Taken as missing, not a regular file: " + where).c_str());
-}
-
-bool blocking(int fd) {
-    int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (reporter == nullptr) return;
+    reporter(("Taken as missing, not a regular file: " + FileSystem::absolutePath(name)).c_str());
 }
 
 }  // namespace
 
+void DosFile::setReporter(Reporter report) { reporter = report; }
+
 DosFile::~DosFile() { close(); }
 
-// Checked before opening, so nothing but a regular file is opened at all,
-// and again on the descriptor, in case the name changed in between; the
-// open itself does not wait, since a FIFO would block it.
 int DosFile::openRegular(const std::string& path, bool& notRegular) {
-    notRegular = false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    int fd = S_ISREG(st.st_mode) ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !blocking(fd))) {
-        ::close(fd);
-        fd = -1;
-    }
-    notRegular = fd < 0 && !S_ISREG(st.st_mode);
-    return fd;
+    return FileSystem::openRegular(path, notRegular);
 }
 
 std::string DosFile::resolve(const char* path) {
-    struct stat st;
-    if (path[0] == '\0' || ::lstat(path, &st) == 0) return path;
+    if (path[0] == '\0' || FileSystem::entryExists(path)) return path;
     std::string whole(path);
     std::size_t slash = whole.rfind('/');
     std::string dir = slash == std::string::npos ? "." : whole.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? whole : whole.substr(slash + 1);
     if (base.empty()) return whole;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return whole;
-    std::string found = whole;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-            found = (slash == std::string::npos ? std::string() : dir) + e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
+    std::string entry;
+    if (!FileSystem::findIgnoringCase(dir, base, entry)) return whole;
+    return (slash == std::string::npos ? std::string() : dir) + entry;
 }
 
 bool DosFile::open(const char* path, const char* mode) {
@@ -83,20 +50,13 @@ bool DosFile::open(const char* path, const char* mode) {
         fd = openRegular(name, notRegular);
         if (notRegular) logNotRegular(name);
     } else {
-        // A printer device or a FIFO without a reader fails rather than waits.
-        int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (access == 'w' ? O_TRUNC : O_APPEND);
-        fd = ::open(name.c_str(), flags, 0666);
-        if (fd >= 0 && !blocking(fd)) {
-            ::close(fd);
-            fd = -1;
-        }
+        fd = FileSystem::openForWriting(name, access == 'w');
     }
     return fd >= 0 && attach(fd, cmode);
 }
 
 bool DosFile::attach(int fd, const char* cmode) {
-    stream = ::fdopen(fd, cmode);
-    if (stream == nullptr) ::close(fd);
+    stream = FileSystem::attachStream(fd, cmode);
     atEnd = false;
     failed = false;
     return stream != nullptr;
@@ -107,14 +67,10 @@ bool DosFile::openScratch(const char* beside, const char* mode, std::string& scr
     scratchName.clear();
     text = std::strchr(mode, 'b') == nullptr;
     std::string pattern = resolve(beside) + ".XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int fd = FileSystem::makeScratch(pattern);
     if (fd < 0) return false;
-    // mkstemp makes it private; the BBS may read it as another user.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     if (!attach(fd, "wb")) {
-        ::unlink(pattern.c_str());
+        FileSystem::removeFile(pattern);
         return false;
     }
     scratchName = pattern;
@@ -213,14 +169,11 @@ bool DosFile::close() {
 }
 
 bool DosFile::exists(const char* path) {
-    struct stat st;
-    std::string name = resolve(path);
-    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return FileSystem::isRegularFile(resolve(path));
 }
 
 bool DosFile::remove(const char* path) {
-    std::string name = resolve(path);
-    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+    return FileSystem::removeFile(resolve(path));
 }
 
 bool DosFile::rename(const char* from, const char* to) {

@@ -50,6 +50,11 @@ public:
     // directory whose name equals it regardless of case, or path when none.
     static std::string resolve(const char* path);
 
+    // Where a file taken as missing is told (one line for the host's log);
+    // the host installs it, so that files need not know the host.
+    using Reporter = void (*)(const char* line);
+    static void setReporter(Reporter report);
+
 private:
     bool attach(int fd, const char* mode);
 

@@ -6,11 +6,16 @@
 
 namespace {
 Host* installed = nullptr;
+
+void logFileProblem(const char* line) { currentHost().log(0, line); }
 }
 
 Host& currentHost() { return *installed; }
 bool hasCurrentHost() { return installed != nullptr; }
-void setCurrentHost(Host* host) { installed = host; }
+void setCurrentHost(Host* host) {
+    installed = host;
+    DosFile::setReporter(host != nullptr ? logFileProblem : nullptr);
+}
 
 Host::Host(int displayRows) : localConsole(displayRows) {}
 
