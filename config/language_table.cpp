@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "config/settings.h"
 #include "host/dos_file.h"
 #include "host/host_services.h"
 
@@ -88,12 +87,12 @@ const char* LanguageTable::entry(int n) const {
     return entries[n];
 }
 
-const char* getText(int n) {
-    if (n < 0 || n >= LanguageTable::entryCount) return nullptr;
+const char* LanguageTable::text(const LanguageTable* table, int n) {
+    if (n < 0 || n >= entryCount) return nullptr;
     lastBuffer = (lastBuffer + 1) % textBufferCount;
     char* buffer = textBuffers[lastBuffer];
-    const char* entry = theSettings != nullptr ? theSettings->language.entry(n) : nullptr;
-    if (entry == nullptr) entry = n >= LanguageTable::requiredCount ? builtInTexts[n - LanguageTable::requiredCount] : "";
+    const char* entry = table != nullptr ? table->entry(n) : nullptr;
+    if (entry == nullptr) entry = n >= requiredCount ? builtInTexts[n - requiredCount] : "";
     HostCopyText(entry, buffer, textBufferSize);
     // Every fetched text is shown on one row; the line end that an entry
     // without ";" keeps would move the rest of that row onto the next one.

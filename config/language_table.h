@@ -23,16 +23,11 @@ public:
     // an optional entry, not in the file).
     const char* entry(int n) const;
 
+    // What getText gives for table, which may be null (no Settings yet).
+    static const char* text(const LanguageTable* table, int n);
+
 private:
     void clear();
 
     char* entries[entryCount] = {};
 };
-
-// A copy of language entry n of theSettings in the next of four rotating
-// 128-byte buffers (at most 127 characters), or null for a number outside
-// 0..28, cut at its first line end. An optional entry the file lacks gives
-// its built-in text; any other entry not loaded (or no Settings yet) gives an
-// empty text, so that a caller copying the text never meets null for a valid
-// number.
-const char* getText(int n);

@@ -1,14 +1,18 @@
+#include "config/message_info.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
 
-#include "config/settings.h"
+#include "config/language_table.h"
+#include "config/screen_item.h"
 #include "host/dos_file.h"
 #include "host/utf8_codec.h"
 
 namespace {
 constexpr int lineSize = 79;  // 78 characters and the terminator
 constexpr int lineCount = 6;
+constexpr int privateLine = 5;  // "Y" for a private message
 constexpr int codePageLine = 8;  // "UTF-8" when the BBS keeps its messages so
 constexpr std::size_t maxFile = 4096;
 
@@ -54,23 +58,23 @@ bool nextLine(const std::string& text, std::size_t& at, char* line) {
 
 }  // namespace
 
-void readMessageInfo(Settings& settings) {
+void readMessageInfo(ScreenItem* headerItems, const LanguageTable& language, bool& utf8) {
     DosFile file;
     if (!file.open("MSGINF", "rt")) return;
     std::string text = readAll(file);
     file.close();
-    settings.messageUtf8 = saysUtf8(text);
+    utf8 = saysUtf8(text);
     // The texts are shown in code page 437 like everything else.
-    if (settings.messageUtf8) text = Utf8Codec::toCodePage437(text);
+    if (utf8) text = Utf8Codec::toCodePage437(text);
     std::size_t at = 0;
     char line[lineSize];
     for (int n = 0; n < lineCount && nextLine(text, at, line); ++n) {
         for (char* p = line; *p != '\0'; ++p)
             if (*p == '_') *p = ' ';
         line[std::strcspn(line, "\r\n")] = '\0';
-        if (n == Settings::privateMsg)
-            settings.items[n].setText(settings.language.entry(line[0] == 'Y' ? 1 : 3));
+        if (n == privateLine)
+            headerItems[n].setText(language.entry(line[0] == 'Y' ? 1 : 3));
         else
-            settings.items[n].setText(line);
+            headerItems[n].setText(line);
     }
 }

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "config/message_info.h"
 #include "host/dos_file.h"
 #include "host/host_services.h"
 
 Settings* theSettings = nullptr;
+
+const char* getText(int n) { return LanguageTable::text(theSettings != nullptr ? &theSettings->language : nullptr, n); }
 
 namespace {
 
@@ -254,7 +257,9 @@ bool Settings::loadConfiguration(const char* directory, const char* baseName) {
         unknown = readIni(*this, ini);
         ini.close();
     }
-    readMessageInfo(*this);
+    // The message information fills the header items from sender to private mark.
+    static_assert(from == 0 && privateMsg == 5);
+    readMessageInfo(items, language, messageUtf8);
     items[escForMenu].setText(language.entry(4));
     rawKeys = remoteConnection > 0;
     // The host's choice is made per start (per caller); the INI's for all.

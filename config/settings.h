@@ -67,5 +67,10 @@ private:
 // The one Settings record, null until start-up creates it.
 extern Settings* theSettings;
 
-// Sets the texts of items 0 to 5 and messageUtf8 from the file MSGINF.
-void readMessageInfo(Settings& settings);
+// A copy of language entry n of theSettings in the next of four rotating
+// 128-byte buffers (at most 127 characters), or null for a number outside
+// 0..28, cut at its first line end. An optional entry the file lacks gives
+// its built-in text; any other entry not loaded (or no Settings yet) gives an
+// empty text, so that a caller copying the text never meets null for a valid
+// number.
+const char* getText(int n);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/message_info.h"
 #include "config/settings.h"
 #include "config_fixture.h"
 
@@ -22,6 +23,8 @@ protected:
         for (int n = 0; n < 6; ++n) out.push_back(settings.items[n].text ? settings.items[n].text : "<none>");
         return out;
     }
+
+    void readInfo() { readMessageInfo(settings.items, settings.language, settings.messageUtf8); }
 
     Settings settings;
 };
@@ -51,7 +54,7 @@ TEST_F(MessageInfoTest, LinesBecomeHeaderTexts) {
         SCOPED_TRACE(c.name);
         for (int n = 0; n < 6; ++n) settings.items[n].setText(nullptr);
         put("MSGINF", c.file);
-        readMessageInfo(settings);
+        readInfo();
         EXPECT_EQ(texts(), c.texts);
     }
 }
@@ -86,7 +89,7 @@ TEST_F(MessageInfoTest, EighthLineUtf8MarksAUtf8BbsAndItsTextsAreConverted) {
         for (int n = 0; n < 6; ++n) settings.items[n].setText(nullptr);
         settings.messageUtf8 = !c.utf8;
         put("MSGINF", c.file);
-        readMessageInfo(settings);
+        readInfo();
         EXPECT_EQ(settings.messageUtf8, c.utf8);
         EXPECT_EQ(texts(), c.texts);
     }
@@ -94,10 +97,10 @@ TEST_F(MessageInfoTest, EighthLineUtf8MarksAUtf8BbsAndItsTextsAreConverted) {
 
 TEST_F(MessageInfoTest, ReadFromTheCurrentDirectoryOnly) {
     put("prog/MSGINF", "a\nb\nc\nd\ne\nY\n");
-    readMessageInfo(settings);
+    readInfo();
     EXPECT_EQ(texts(), std::vector<std::string>(6, "<none>"));
     put("msginf", "lower\n");  // names are found regardless of case
-    readMessageInfo(settings);
+    readInfo();
     EXPECT_STREQ(settings.items[Settings::from].text, "lower");
 }
 
