@@ -1,4 +1,6 @@
 // The editing operations and the key map of Text.
+#include "editor/text_editing.h"
+
 #include <cstring>
 
 #include "config/settings.h"
@@ -8,7 +10,7 @@ namespace {
 
 struct KeyBinding {
     KeyCode key;
-    bool (*run)(Text&);
+    TextOperation run;
 };
 
 // Calls go through the virtual operations, so a derived text takes part.
@@ -50,13 +52,18 @@ const KeyBinding keyMap[] = {
 
 }  // namespace
 
+TextOperation boundOperation(KeyCode k)
+{
+    for (const KeyBinding& binding : keyMap)
+        if (binding.key == k) return binding.run;
+    return nullptr;
+}
+
 KeyCode Text::handleKey(KeyCode k)
 {
-    for (const KeyBinding& binding : keyMap) {
-        if (binding.key == k) {
-            needsRedraw = binding.run(*this);
-            return 0;
-        }
+    if (TextOperation run = boundOperation(k)) {
+        needsRedraw = run(*this);
+        return 0;
     }
     if (k == '\t' || (k >= 32 && k <= 255)) {
         needsRedraw = insertChar(static_cast<std::uint8_t>(k));
