@@ -1,0 +1,5 @@
+#include "app/application.h"
+#include "editor/text.h"
+#include "config/reader.h"
+#include "host/console.h"
+#include <cstdio>

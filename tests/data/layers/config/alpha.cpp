@@ -1,0 +1,2 @@
+#include "config/alpha.h"
+#include "config/beta.h"

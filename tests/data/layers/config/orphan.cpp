@@ -1,0 +1,1 @@
+int orphan = 0;

@@ -1,0 +1,2 @@
+#include "config/reader.h"
+#include "host/linux/posix_thing.h"

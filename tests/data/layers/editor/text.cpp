@@ -1,0 +1,3 @@
+#include "editor/text.h"
+
+#include <sys/stat.h>

@@ -1,0 +1,2 @@
+#include "host/linux/posix_thing.h"
+#include <unistd.h>

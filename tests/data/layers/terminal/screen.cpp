@@ -1,0 +1,2 @@
+#include "terminal/screen.h"
+#include "screen.h"

@@ -1,0 +1,199 @@
+// Reads the product's sources below a source root and reports, one line
+// each with file and line, what breaks the way they are layered:
+//   - an #include "..." against the order host <- config <- terminal <-
+//     editor <- app (host/linux and host/scripted see host/ and their own
+//     folder only, and nothing else sees them), or one not spelled from
+//     the source root;
+//   - a POSIX header anywhere but host/linux/, the one place that talks to
+//     the operating system;
+//   - a source file without a header of its own;
+//   - a cycle among the product's headers, a header and its source file
+//     taken as one piece.
+// Exits 1 when it found anything. Usage: layers_check <source-root>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Layer {
+    std::string folder;
+    std::set<std::string> sees;  // its own folder included
+    bool inOrder;                // in the host..app chain, not beside it
+    int rank;
+};
+
+const std::vector<Layer> layers = {
+    {"host", {"host"}, true, 0},
+    {"host/linux", {"host", "host/linux"}, false, 0},
+    {"host/scripted", {"host", "host/scripted"}, false, 0},
+    {"config", {"host", "config"}, true, 1},
+    {"terminal", {"host", "config", "terminal"}, true, 2},
+    {"editor", {"host", "config", "terminal", "editor"}, true, 3},
+    {"app", {"host", "config", "terminal", "editor", "app"}, true, 4},
+};
+
+const Layer* layerOf(const std::string& path) {
+    const Layer* found = nullptr;
+    for (const Layer& l : layers) {
+        std::string prefix = l.folder + "/";
+        bool direct = path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos;
+        if (direct) found = &l;
+    }
+    return found;
+}
+
+// Headers of the system rather than of the C++ library: only the Linux
+// host may include them.
+bool isPosixHeader(const std::string& name) {
+    static const std::set<std::string> names = {
+        "aio.h",    "arpa/inet.h", "cpio.h",     "dirent.h", "dlfcn.h",   "fcntl.h",     "fnmatch.h",
+        "ftw.h",    "glob.h",      "grp.h",      "iconv.h",  "langinfo.h", "libgen.h",   "mqueue.h",
+        "netdb.h",  "nl_types.h",  "poll.h",     "pthread.h", "pty.h",    "pwd.h",       "regex.h",
+        "sched.h",  "search.h",    "semaphore.h", "signal.h", "spawn.h",  "strings.h",   "syslog.h",
+        "tar.h",    "termios.h",   "ulimit.h",   "unistd.h", "utime.h",   "utmp.h",      "utmpx.h",
+        "wordexp.h", "linux/fs.h", "util.h",     "libutil.h"};
+    for (const char* prefix : {"sys/", "netinet/", "arpa/", "net/", "linux/", "bits/"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return names.count(name) != 0;
+}
+
+struct Include {
+    std::string file;  // relative to the root
+    int line;
+    bool quoted;
+    std::string name;
+};
+
+std::string stem(const std::string& path) { return path.substr(0, path.rfind('.')); }
+
+class Checker {
+public:
+    explicit Checker(fs::path r) : root(std::move(r)) {}
+
+    int run() {
+        for (const Layer& l : layers) {
+            fs::path dir = root / l.folder;
+            if (!fs::is_directory(dir)) continue;
+            for (const auto& e : fs::directory_iterator(dir)) {
+                std::string ext = e.path().extension().string();
+                if (e.is_regular_file() && (ext == ".h" || ext == ".cpp"))
+                    files.push_back(l.folder + "/" + e.path().filename().string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files) readIncludes(f);
+        for (const std::string& f : files) checkOwnHeader(f);
+        for (const Include& inc : includes) checkInclude(inc);
+        findCycles();
+        return faults == 0 ? 0 : 1;
+    }
+
+private:
+    void fault(const std::string& text) {
+        std::cout << text << "\n";
+        ++faults;
+    }
+
+    bool exists(const std::string& rel) const { return std::binary_search(files.begin(), files.end(), rel); }
+
+    void readIncludes(const std::string& file) {
+        static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+        std::ifstream in(root / file);
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n) {
+            std::smatch m;
+            if (std::regex_search(text, m, directive)) includes.push_back({file, n, m[1] == "\"", m[2]});
+        }
+    }
+
+    void checkOwnHeader(const std::string& file) {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".cpp") != 0) return;
+        if (file == "host/linux/main.cpp") return;
+        std::string own = stem(file) + ".h";
+        if (exists(own)) return;
+        // The host's implementations may define what a host/ header declares.
+        const Layer* l = layerOf(file);
+        std::string name = fs::path(own).filename().string();
+        if (l != nullptr && !l->inOrder && exists("host/" + name)) return;
+        fault(file + ": no header of its own (" + own + ")");
+    }
+
+    void checkInclude(const Include& inc) {
+        std::string where = inc.file + ":" + std::to_string(inc.line) + ": ";
+        const Layer* from = layerOf(inc.file);
+        if (!inc.quoted) {
+            if (from->folder != "host/linux" && isPosixHeader(inc.name))
+                fault(where + "includes <" + inc.name + ">: system headers belong in host/linux only");
+            return;
+        }
+        const Layer* to = layerOf(inc.name);
+        if (to == nullptr) {
+            fault(where + "includes \"" + inc.name + "\": not spelled from the source root as folder/name.h");
+            return;
+        }
+        if (from->sees.count(to->folder) != 0) return;
+        bool upward = from->inOrder && to->inOrder && to->rank > from->rank;
+        fault(where + "includes " + inc.name + ": " + from->folder + " may not see " + to->folder +
+              (upward ? " (upward)" : " (sideways)"));
+    }
+
+    // Pieces are a header with its source file; an edge is the first
+    // include that leads from one piece to another.
+    void findCycles() {
+        for (const Include& inc : includes) {
+            if (!inc.quoted || !exists(inc.name)) continue;
+            std::string a = stem(inc.file), b = stem(inc.name);
+            if (a != b && edges[a].count(b) == 0) edges[a][b] = inc.file + ":" + std::to_string(inc.line);
+        }
+        std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
+        std::vector<std::string> path;
+        for (const std::string& f : files) visit(stem(f), state, path);
+    }
+
+    void visit(const std::string& piece, std::map<std::string, int>& state, std::vector<std::string>& path) {
+        if (state[piece] != 0) return;
+        state[piece] = 1;
+        path.push_back(piece);
+        for (const auto& [next, where] : edges[piece]) {
+            if (state[next] == 1) {
+                auto start = std::find(path.begin(), path.end(), next);
+                std::string chain, how;
+                for (auto it = start; it != path.end(); ++it) {
+                    std::string to = it + 1 != path.end() ? *(it + 1) : next;
+                    chain += *it + " -> ";
+                    how += (how.empty() ? "" : "; ") + edges[*it][to] + " includes " + to + ".h";
+                }
+                fault("include cycle: " + chain + next + " (" + how + ")");
+            } else {
+                visit(next, state, path);
+            }
+        }
+        path.pop_back();
+        state[piece] = 2;
+    }
+
+    fs::path root;
+    std::vector<std::string> files;
+    std::vector<Include> includes;
+    std::map<std::string, std::map<std::string, std::string>> edges;
+    int faults = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || !fs::is_directory(argv[1])) {
+        std::cerr << "usage: layers_check <source-root>\n";
+        return 2;
+    }
+    return Checker(argv[1]).run();
+}
