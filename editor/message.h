@@ -8,7 +8,7 @@
 // are drawn in their own colour and keep their quote prefix when split.
 class Message : public Text {
 public:
-    explicit Message(ShadowWindow* window) : Text(window) {}
+    explicit Message(ShadowWindow* shown) : Text(shown) {}
 
     // Whether the row has a > among its first eight characters; out (10
     // bytes) receives the characters up to that > and a blank.

@@ -7,7 +7,7 @@
 #include "terminal/key_input.h"
 #include "terminal/shadow_window.h"
 
-QuoteList::QuoteList(ShadowWindow* window) : window(window) {}
+QuoteList::QuoteList(ShadowWindow* shown) : window(shown) {}
 
 QuoteList::~QuoteList() {
     for (int i = 0; i < capacity; ++i) std::free(lines[i]);

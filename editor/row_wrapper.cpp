@@ -16,9 +16,9 @@ std::uint64_t zeroBytes(std::uint64_t v)
 
 }  // namespace
 
-RowWrapper::RowWrapper(char* text, std::uint16_t size, std::uint16_t* starts,
-                       std::uint16_t capacity, std::uint8_t width)
-    : text(text), size(size), starts(starts), capacity(capacity), width(width)
+RowWrapper::RowWrapper(char* buffer, std::uint16_t bufferSize, std::uint16_t* rowStarts,
+                       std::uint16_t rowCapacity, std::uint8_t rowWidth)
+    : text(buffer), size(bufferSize), starts(rowStarts), capacity(rowCapacity), width(rowWidth)
 {
 }
 

@@ -42,8 +42,8 @@ bool isTextByte(std::uint8_t c)
 
 }  // namespace
 
-Text::Text(ShadowWindow* window)
-    : window(window), capacity(configuredCapacity())
+Text::Text(ShadowWindow* shown)
+    : window(shown), capacity(configuredCapacity())
 {
     buffer = new char[capacity];
     clear();

@@ -6,7 +6,7 @@ class Ansi : public Terminal {
 public:
     // With line codes the caller's terminal has insert and delete line
     // (ESC [ n L, ESC [ n M), and a band of rows can be scrolled with them.
-    explicit Ansi(bool lineCodes = false) : lineCodes(lineCodes) {}
+    explicit Ansi(bool withLineCodes = false) : lineCodes(withLineCodes) {}
 
     // Sends the clear and then an explicit home: VT-style terminals leave
     // the cursor in place on a clear, BBS terminals home it.

@@ -49,9 +49,9 @@ bool HostConfig::load(const std::string& path) {
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        std::string why;
-        if (!parseLine(line, why)) {
-            problem = path + ":" + std::to_string(lineNumber) + ": " + why;
+        std::string wrong;
+        if (!parseLine(line, wrong)) {
+            problem = path + ":" + std::to_string(lineNumber) + ": " + wrong;
             return false;
         }
     }

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   replyDos, false, false, false},
         StartCase{"SaveOptionKeepsLoading", true, true, false, false, {"-S", "OUT"}, "y", true, replyDos, false,
                   false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, RefusedLoadFileIsReportedDeletedAndLeavesTheTextEmpty) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"EmptyTextWithTag", "", "\x1a", "\r\n\r\n___Quorvex v2.11\r\n"},
         SaveCase{"MenuSaveItem", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fs", "Hi"},
         SaveCase{"MenuSaveItemByCapital", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fS", "Hi"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Who is asked what the caller's 0x7F means, and what it then does to "abc"
 // with the cursor at its end.
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuboutCase{"IniBackspace", 38400, HostValues::flagAnsi, "RUBOUT = BACKSPACE\n", ask, "", false, "ab"},
         RuboutCase{"HostDeleteWinsOverIni", 38400, HostValues::flagAnsi, "RUBOUT = BACKSPACE\n",
                    HostValues::Rubout::deleteChar, vtAnswer, false, "abc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // MSGINF's eighth line tells the message's code page; the answered
 // message holds a character code page 437 lacks (the euro sign).
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CodePageCase{"Utf8", "UTF-8\n", "\xC3\xBC!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94?\r\n"},
         CodePageCase{"CodePage437ByteForByte", "", "\x81!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94\xE2\x82\xAC\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The BBS looks for the new message under the name it wrote the one
 // answered in; the file is gone by the time the caller saves.
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"NothingReadSavesMsgtmp", "", {}, {"MSGTMP"}},
                       NameCase{"SaveOptionWins", "msgtmp", {"-S", "OUT"}, {"out.txt"}},
                       NameCase{"LoadOptionFileNeverOverwritten", "", {"-L", "REPLY"}, {"MSGTMP"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The caller is lost (the line drops) with drafts on or off: what the BBS
 // finds in MSGTMP is the caller's own text or nothing, never the message
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         DraftCase{"LostAtTheQuestion", true, true, "", ""},
         DraftCase{"TypedAndRubbedOut", true, false, "ab\b\b", ""},
         DraftCase{"EndedByTheBbsNotLost", true, false, "Fresh text", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, LeavingWithoutSavingLeavesNoMsgtmp) {
     put("sys/MSGTMP", "The message answered\n");
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"MissingDirectoryCtrlZ", "nodir/out.txt", "\x1a"},
                       FailCase{"MissingDirectoryMenu", "nodir/out.txt", "\x0fs"},
                       FailCase{"PathIsADirectory", "adir", "\x1a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Writes past a size stop short (as with a file-size limit, SIGXFSZ
 // ignored as the host ignores it) while it lives.
@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
         AltFCase{"LastKey", "", 9, "`ten", altF1 + 0x900, "ten"},
         AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", altF1 + 0x200, ""},
         AltFCase{"NeitherFileNorMacro", importF1, -1, "", altF1 + 0x300, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, PrintWritesTheTextAndAFormFeed) {
     ini("[GENERAL]\nPRINTER = printer.out\n");
@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromptTest,
                                            PromptCase{"ImportCancelled", "i", "", "Text", false},
                                            PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
                                            PromptCase{"WriteCancelled", "w", "", "Text", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Commands come back to the loop while the quote pane has the keys.
 struct PaneCase {
@@ -509,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuotePaneCommandTest,
                                            PaneCase{"MenuItemThenSave", "\x0fq\r\x1a", "First quoted\r\n"},
                                            PaneCase{"MenuSaveFromThePane", "\x11\r\x0fs", "First quoted\r\n"},
                                            PaneCase{"BackToTheText", "\x11\r\x0ftX\x1a", "First quoted\r\nX"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, MissingLanguageFileEndsTheRunAtOnce) {
     fs::remove(dir / "Quorvex.LNG");
@@ -618,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The decoder waits the rest of a sequence out itself, a tick at a
         // time; no idle pass comes while a key time-out is pending.
         IdleCase{"KeyTimeOutPending", "", {}, {{100, "\x1b"}, {150, "a"}}, {{0, 500, productLine}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, LoneEscapeOpensTheMenuBarAfterItsTimeOutAndNoLater) {
     host.idleJumps = true;
@@ -668,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EchoCase{"TypingInTheText", false, "zqv", "zqv"},
                       EchoCase{"AnsweringTheFullQuoteQuestion", true, "y", "Hello from the reply"},
                       EchoCase{"MenuBarHotKey", false, "\x0fh", "No help available"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace apptest

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"LogTooShort", "Received\n", "DSZ\n", "Start End", true, ""},
         ReceiveCase{"NotText", "Bin\x01" "ary", "DSZ PATH 123\n", "Start End", false, "Not a text file"},
         ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The log holds "RCV path size": paths may have blanks and be long; a line
 // without a size names no file (its line end stays in the name).

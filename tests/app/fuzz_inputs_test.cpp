@@ -28,6 +28,6 @@ TEST_P(EditorFuzzInputs, ReplayCleanly) {
 INSTANTIATE_TEST_SUITE_P(Targets, EditorFuzzInputs,
                          ::testing::Values(Target{"editor", fuzz::runEditor},
                                            Target{"ini_session", fuzz::runIniSession}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderTemplateTest,
                          ::testing::Values(TemplateCase{"LanguageTemplateFirst", true, true, "ENGLISH TEMPLATE"},
                                            TemplateCase{"ProgramTemplate", false, true, "PROGRAM TEMPLATE"},
                                            TemplateCase{"NoTemplate", false, false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, FieldsAreSkippedWithoutAnIniFile) {
     put("MSGINF", info);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A full redraw draws every field over the template, then the two
                       // status fields once more, as their shown states were reset.
                       StatusFieldCase{"RedrawDrawsBoth", {{10, 0x0C}}, 3, 0, 0, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, StatusFieldUpdateLeavesTheCursorInTheText) {
     ini(fields);

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"CallersVtF1", false, true, "\x1b[11~", "Program help text", 2, "x", true},
                       HelpCase{"MenuItem", false, true, "\x0fh", "Program help text", 2, "x"},
                       HelpCase{"MenuItemNone", false, false, "\x0fh", "", 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace apptest

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"OnlyNewlinesAreText", false, "\r\r", "n", true, false, "\r\n\r\n"},
         LeaveCase{"FullQuoteAnswerYes", true, "", "y", true, true, ""},
         LeaveCase{"FullQuoteAnswerNo", true, "", "n", true, false, replyDos}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A line copied from the quote pane is quoted text; the pane alone is not.
 TEST_F(AppTest, QuotedLineAsksAndThePaneAloneDoesNot) {

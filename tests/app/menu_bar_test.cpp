@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemsCase{"RemoteSysopWithQuotes", 38400, true, true, false,
                                 always + "  Re[C]v  [I]mp  [W]rite  [Q]uote"},
                       ItemsCase{"QuotePaneHasTheKeys", 0, false, true, true, always + "  [T]ext"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MenuColorsTest, DerivedFromTheMenuBarColour) {
     struct Case {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"HiddenItemsIgnored", "ciwqt\x0f", {}, false, false, 1},
                       ChoiceCase{"ExtendedKeysIgnored", "\x0f", {0x4800, 0x1F00}, false, false, 1},
                       ChoiceCase{"UnknownKeyThenChoice", "xzs", {}, true, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, MenuItemTextsAsWritten) {
     std::vector<std::string> texts = languageTexts();

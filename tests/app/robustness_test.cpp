@@ -32,7 +32,11 @@ std::string manyLines(int count, const char* format) {
     std::string text;
     char line[96];
     for (int n = 1; n <= count; ++n) {
+// The formats are the literals of the callers below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::snprintf(line, sizeof line, format, n);
+#pragma GCC diagnostic pop
         text += line;
     }
     return text;
@@ -148,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFaultCase{"FullDiskOldMessageKept", Fault::fullDisk, "sys/MSGTMP", "The old message\r\n"},
                       SaveFaultCase{"MissingDirectory", Fault::missingDirectory, "nodir/MSGTMP", nullptr},
                       SaveFaultCase{"PathIsADirectory", Fault::directoryInTheWay, "sys/MSGTMP", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- a caller sending noise ---------------------------------------------------
 
@@ -304,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "John Doe"},
             BareEntryCase{"QuoteTitle", 13, "ALLOWFULLQUOTE = OFF\n", true, "", 13, " Quotes", "Original line one"}),
         ::testing::Values("\n", "\r\n")),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::string(std::get<1>(info.param)) == "\n" ? "Lf" : "CrLf");
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) + (std::string(std::get<1>(test.param)) == "\n" ? "Lf" : "CrLf");
     });
 
 }  // namespace

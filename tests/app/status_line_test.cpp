@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl-L after the message's 60 ticks draws the row again without it.
         TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n", {{100, altF1}, {200, 0x0C}, {300, altB}},
                      {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, StatusRowIsClearedInItsColour) {
     ini("[MENUBAR]\nFOREGROUND = BLACK\nBACKGROUND = WHITE\n");
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"CutBelowNinety", 290, "\x19", "Nearly full", product},
                       FillCase{"NinetyNine", 318, "", "Text full! Locked", "Text full! Locked"},
                       FillCase{"LockedTextIgnoresTyping", 318, "xyz", "Text full! Locked", "Text full! Locked"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, LockEndsWhenDrainedBelowNinety) {
     host.freeBytes = 60000 + 2 * 1600;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"Rows", 64000, "", 0, numberedLines(130) + "abc", numberedLines(98).size()},
                       BurstCase{"RowsWithStopBanner", 64000, stopBanner, 0, numberedLines(130) + "abc",
                                 numberedLines(98).size()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace apptest

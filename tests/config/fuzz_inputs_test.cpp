@@ -29,6 +29,6 @@ TEST_P(ConfigFuzzInputs, ReplayCleanly) {
 INSTANTIATE_TEST_SUITE_P(Targets, ConfigFuzzInputs,
                          ::testing::Values(Target{"ini", fuzz::runIni}, Target{"language", fuzz::runLanguage},
                                            Target{"msginf", fuzz::runMessageInfo}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -343,10 +343,10 @@ const Case cases[] = {
     {"door32", Caller::aborts, Outcome::aborted},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bbs, RecipeRun, ::testing::ValuesIn(cases), [](const auto& info) {
-    std::string name = std::string(info.param.recipe) + "_" +
-                       (info.param.caller == Caller::saves    ? "Saves"
-                        : info.param.caller == Caller::aborts ? "Aborts"
+INSTANTIATE_TEST_SUITE_P(Bbs, RecipeRun, ::testing::ValuesIn(cases), [](const auto& test) {
+    std::string name = std::string(test.param.recipe) + "_" +
+                       (test.param.caller == Caller::saves    ? "Saves"
+                        : test.param.caller == Caller::aborts ? "Aborts"
                                                               : "HangsUp");
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -81,8 +81,8 @@ std::vector<KeyCase> allCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CallerKeys, ::testing::ValuesIn(allCases()),
-                         [](const auto& info) {
-                             return std::string(info.param.terminal->name) + info.param.scenario->name;
+                         [](const auto& test) {
+                             return std::string(test.param.terminal->name) + test.param.scenario->name;
                          });
 
 }  // namespace

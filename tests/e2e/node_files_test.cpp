@@ -90,7 +90,7 @@ const Planted plantedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(NodeFiles, PlantedLink, ::testing::ValuesIn(plantedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- a file-size limit -----------------------------------------------------------
 
@@ -187,7 +187,7 @@ const Unwritable unwritableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(NodeFiles, UnwritableNode, ::testing::ValuesIn(unwritableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- a FIFO where a file is read ---------------------------------------------------
 
@@ -225,7 +225,7 @@ const Fifo fifoCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(NodeFiles, FifoInTheNode, ::testing::ValuesIn(fifoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(NodeFiles, FifoAsTheLogFileDoesNotHoldUpTheEnd) {
     EditorSession s;

@@ -241,7 +241,7 @@ const CutShort cutShortCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EditorSession s(CallerScreen::Kind::utf8);
@@ -349,7 +349,7 @@ const Utf8CallerCase utf8CallerCases[] = {
     {"Utf8Bbs", "UTF-8\r\n", "Caf\xC3\xA9 \xC3\xBC \xCE\xA9 ?"},
 };
 INSTANTIATE_TEST_SUITE_P(PtySession, Utf8Caller, ::testing::ValuesIn(utf8CallerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
@@ -467,7 +467,7 @@ const NodePathCase nodePathCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, ReceiveIntoNode, ::testing::ValuesIn(nodePathCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A /proc file read with read(2): a process that ends while it is read
 // gives what was read (ESRCH), not a stream exception.
@@ -569,7 +569,7 @@ const StalledCase stalledCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, SignalDuringReceive, ::testing::ValuesIn(stalledCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The caller may leave the receive before an upload begins; the keys that
 // do it are the receive's, not the editor's, and the text is as it was.
@@ -621,7 +621,7 @@ const LeaveCase leaveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, LeaveReceive, ::testing::ValuesIn(leaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PtySession, IdleEditorUsesUnderOnePerCentOfAProcessor) {
     EditorSession s;
@@ -676,6 +676,6 @@ const CommandCase commandCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Quorvex, Command, ::testing::ValuesIn(commandCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Each Ctrl-T takes one word of 59 letters and its newline.
         LockCase{"DrainedBelowNinetyTypesAgain", 1980, {ctrlT, ctrlT, ctrlT, ctrlT, 'x'}, 1741, false, 2},
         LockCase{"DrainedToNinetyThreeStaysLocked", 1980, {ctrlT, ctrlT, 'x'}, 1860, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SmallEditor, LockedPaneEnterQuotesNothing) {
     quoteLines(3);
@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, RowShift,
                          ::testing::Values(ShiftCase{"Ansi", HostValues::flagAnsi, false},
                                            ShiftCase{"AnsiLineCodes", HostValues::flagAnsi, true},
                                            ShiftCase{"Avatar", HostValues::flagAvatar, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct ScrollCase {
     std::int32_t speed;

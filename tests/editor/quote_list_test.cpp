@@ -159,8 +159,8 @@ const PagingCase pagingCases[] = {
     {"up above a full page", 7, 0, Key::up, true, 0, 6},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, Paging, ::testing::ValuesIn(pagingCases), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Keys, Paging, ::testing::ValuesIn(pagingCases), [](const auto& test) {
+    std::string n = test.param.name;
     for (char& ch : n)
         if (ch == ' ') ch = '_';
     return n;

@@ -81,8 +81,8 @@ TEST_P(WrapTable, NoRowIsWiderThanTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Width, WrapTable, ::testing::ValuesIn(wrapCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& test) {
+                             std::string n = test.param.name;
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

@@ -445,6 +445,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "R\nx1\nR2\nR3\nR4\nR5", 3, 0},
         FullIndexCase{"QuotedEnterOnTheLastRow", "R1\nR2\nR3\nR4\n> ab", 15, true, "\nx",
                       "R1\nR2\nR3\nR4\n> axb", 16, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_P(ConsoleSequence, Interprets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ConsoleSequence, ::testing::ValuesIn(sequenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Console, ClearsOnlyWhatTheCodesSay) {
     Console console(25);

@@ -105,7 +105,7 @@ TEST_P(DriverBytes, SendsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverBytes, ::testing::ValuesIn(driverCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A move right over cells that already show what a rewrite would put there,
 // in the colour in force, goes out as those cells when that is shorter.
@@ -161,7 +161,7 @@ TEST_P(CheapestMove, SendsTheShorterOfMoveAndRewrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CheapestMove, ::testing::ValuesIn(moveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DriverRaw, AvatarScrollSendsNothingWithoutACallerOnALine) {
     struct { std::int32_t speed; bool remoteOn; } cases[] = {{0, true}, {-1, true}, {2400, false}};

@@ -195,8 +195,8 @@ TEST_P(KeyTable, DecodesToKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyTable, ::testing::ValuesIn(keyCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& test) {
+                             std::string n = test.param.name;
                              for (char& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
@@ -244,8 +244,8 @@ TEST_P(RuboutTable, GivesTheTerminalsMeaning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RuboutTable, ::testing::ValuesIn(ruboutCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& test) {
+                             std::string n = test.param.name;
                              for (char& ch : n)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;

@@ -276,6 +276,6 @@ TEST_P(ShadowEffect, CallerAndConsoleShowTheWantedRows) {
 INSTANTIATE_TEST_SUITE_P(Drivers, ShadowEffect,
                          ::testing::Values(EffectCase{"Ansi", ansi, false}, EffectCase{"AnsiLineCodes", ansi, true},
                                            EffectCase{"Avatar", avatar, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_P(Agreement, SameScreenAsAnIndependentEmulator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Agreement, ::testing::ValuesIn(scenes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The whole editor for an ANSI caller, with and without line codes: cut and
 // restore ten rows, then move down past the window's bottom and back up past
