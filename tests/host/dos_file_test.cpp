@@ -8,20 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir_test.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class DosFileTest : public ::testing::Test {
+class DosFileTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("dosfile_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string path(const std::string& name) { return (dir / name).string(); }
     void put(const std::string& name, const std::string& bytes) {
         std::ofstream(path(name), std::ios::binary) << bytes;
@@ -41,8 +35,6 @@ protected:
         while ((n = f.read(buf, sizeof buf)) > 0) out.append(buf, n);
         return out;
     }
-
-    fs::path dir;
 };
 
 TEST_F(DosFileTest, TextReadingFollowsDos) {

@@ -7,30 +7,20 @@
 #include <fstream>
 
 #include "host/host_values.h"
+#include "tests/host/temp_dir_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DropFileTest : public ::testing::Test {
+class DropFileTest : public TempDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dropfile_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string put(const std::string& name, const std::vector<std::string>& lines) {
         std::string path = (dir / name).string();
         std::ofstream out(path, std::ios::binary);
         for (const std::string& l : lines) out << l << "\r\n";
         return path;
     }
-
-    fs::path dir;
 };
 
 const std::string password = "Sw0rdfish!";

@@ -8,17 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/host/temp_dir_test.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileReceiverTest : public ::testing::Test {
+class FileReceiverTest : public TempDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("receiver_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        TempDirTest::SetUp();
         fs::create_directories(dir / "node");
         fs::create_directories(dir / "outside");
         source = (dir / "outside" / "upload.txt").string();
@@ -30,7 +29,7 @@ protected:
     }
     void TearDown() override {
         for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
-        fs::remove_all(dir);
+        TempDirTest::TearDown();
     }
 
     bool receive(FileReceiver& r) { return r.receive(request, toChild[0], fromChild[1]); }
@@ -54,7 +53,6 @@ protected:
         return false;
     }
 
-    fs::path dir;
     std::string source;
     FileReceiver::Request request;
     int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};

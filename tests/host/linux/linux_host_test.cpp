@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_services.h"
+#include "tests/host/temp_dir_test.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +24,10 @@ bool takeCursorKeys(KeyCode k) {
     return k == 0x4800 || k == 0x1900;
 }
 
-class LinuxHostTest : public ::testing::Test {
+class LinuxHostTest : public TempDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("linuxhost_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        TempDirTest::SetUp();
         config.logFile = (dir / "host.log").string();
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
         offered.clear();
@@ -38,7 +35,7 @@ protected:
     void TearDown() override {
         for (int fd : sv)
             if (fd >= 0) ::close(fd);
-        fs::remove_all(dir);
+        TempDirTest::TearDown();
     }
 
     std::unique_ptr<LinuxHost> startHost(LinuxHost::Mode mode = LinuxHost::Mode::caller) {
@@ -75,7 +72,6 @@ protected:
         }
     }
 
-    fs::path dir;
     HostConfig config;
     int sv[2] = {-1, -1};
 };
