@@ -11,7 +11,7 @@ namespace {
 
 // Formats into a fixed buffer; a longer result goes through a string once.
 template <typename Sink>
-void formatInto(const char* format, va_list args, Sink sink) {
+__attribute__((format(printf, 1, 0))) void formatInto(const char* format, va_list args, Sink sink) {
     char small[1024];
     va_list copy;
     va_copy(copy, args);

@@ -48,5 +48,4 @@ private:
     // An Avatar code in progress: the bytes seen after ^V.
     std::string avatarCode;
     bool inAvatar = false;
-    int blink = 0;
 };

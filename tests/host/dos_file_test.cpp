@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "host/host.h"
+#include "host/scripted/scripted_host.h"
 #include "temp_dir_test.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +131,28 @@ TEST_F(DosFileTest, OnlyRegularFilesAreReadAndNoOpenWaits) {
     EXPECT_FALSE(notRegular);
     DosFile writer;
     EXPECT_FALSE(writer.open(path("fifo").c_str(), "wt")) << "no reader: fails rather than waits";
+}
+
+// The sysop learns which file was passed over, by its whole path even when
+// it was named relative to the working directory; a missing file is not
+// worth a line, and without a host nothing is told.
+TEST_F(DosFileTest, AFileTakenAsMissingIsLoggedWithItsWholePath) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const std::string line = "Taken as missing, not a regular file: " + (fs::canonical(dir) / "fifo").string();
+    fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    {
+        ScriptedHost host;
+        DosFile f;
+        EXPECT_FALSE(f.open("fifo", "rt"));
+        EXPECT_FALSE(f.open((fs::canonical(dir) / "fifo").c_str(), "rb"));
+        EXPECT_FALSE(f.open("missing", "rt"));
+        EXPECT_EQ(host.logLines, (std::vector<std::string>{line, line}));
+        setCurrentHost(nullptr);
+        EXPECT_FALSE(f.open("fifo", "rt"));
+        EXPECT_EQ(host.logLines.size(), 2u);
+    }
+    fs::current_path(previous);
 }
 
 TEST_F(DosFileTest, ScratchFilesAreNewFilesOfFreshNames) {
