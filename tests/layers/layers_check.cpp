@@ -146,45 +146,87 @@ private:
               (upward ? " (upward)" : " (sideways)"));
     }
 
+    bool allowed(const Include& inc) const {
+        const Layer* from = layerOf(inc.file);
+        const Layer* to = layerOf(inc.name);
+        return to != nullptr && from->sees.count(to->folder) != 0;
+    }
+
     // Pieces are a header with its source file; an edge is the first
-    // include that leads from one piece to another.
+    // include that leads from one piece to another. Includes against the
+    // order are reported already and left out, so what is told here is a
+    // cycle within the order: one for each set of pieces that all reach
+    // each other, the shortest through the first piece of the set.
     void findCycles() {
         for (const Include& inc : includes) {
-            if (!inc.quoted || !exists(inc.name)) continue;
+            if (!inc.quoted || !exists(inc.name) || !allowed(inc)) continue;
             std::string a = stem(inc.file), b = stem(inc.name);
             if (a != b && edges[a].count(b) == 0) edges[a][b] = inc.file + ":" + std::to_string(inc.line);
         }
-        std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
-        std::vector<std::string> path;
-        for (const std::string& f : files) visit(stem(f), state, path);
+        for (const std::string& f : files) strongConnect(stem(f));
+        for (const std::set<std::string>& group : groups)
+            if (group.size() > 1) reportCycle(group);
     }
 
-    void visit(const std::string& piece, std::map<std::string, int>& state, std::vector<std::string>& path) {
-        if (state[piece] != 0) return;
-        state[piece] = 1;
-        path.push_back(piece);
+    // Tarjan's strongly connected components.
+    void strongConnect(const std::string& piece) {
+        if (order.count(piece) != 0) return;
+        int index = static_cast<int>(order.size());
+        order[piece] = index;
+        low[piece] = index;
+        stack.push_back(piece);
+        onStack.insert(piece);
         for (const auto& [next, where] : edges[piece]) {
-            if (state[next] == 1) {
-                auto start = std::find(path.begin(), path.end(), next);
-                std::string chain, how;
-                for (auto it = start; it != path.end(); ++it) {
-                    std::string to = it + 1 != path.end() ? *(it + 1) : next;
-                    chain += *it + " -> ";
-                    how += (how.empty() ? "" : "; ") + edges[*it][to] + " includes " + to + ".h";
-                }
-                fault("include cycle: " + chain + next + " (" + how + ")");
-            } else {
-                visit(next, state, path);
+            if (order.count(next) == 0) {
+                strongConnect(next);
+                low[piece] = std::min(low[piece], low[next]);
+            } else if (onStack.count(next) != 0) {
+                low[piece] = std::min(low[piece], order[next]);
             }
         }
-        path.pop_back();
-        state[piece] = 2;
+        if (low[piece] != order[piece]) return;
+        std::set<std::string> group;
+        std::string member;
+        do {
+            member = stack.back();
+            stack.pop_back();
+            onStack.erase(member);
+            group.insert(member);
+        } while (member != piece);
+        groups.push_back(group);
+    }
+
+    void reportCycle(const std::set<std::string>& group) {
+        const std::string& first = *group.begin();
+        std::map<std::string, std::string> cameFrom;
+        std::vector<std::string> queue = {first};
+        for (std::size_t i = 0; i < queue.size() && cameFrom.count(first) == 0; ++i) {
+            for (const auto& [next, where] : edges[queue[i]]) {
+                if (group.count(next) == 0 || cameFrom.count(next) != 0) continue;
+                cameFrom[next] = queue[i];
+                queue.push_back(next);
+            }
+        }
+        std::vector<std::string> cycle = {first};
+        for (std::string at = cameFrom[first]; at != first; at = cameFrom[at]) cycle.push_back(at);
+        std::reverse(cycle.begin() + 1, cycle.end());
+        std::string chain, how;
+        for (std::size_t i = 0; i < cycle.size(); ++i) {
+            const std::string& to = cycle[(i + 1) % cycle.size()];
+            chain += cycle[i] + " -> ";
+            how += (how.empty() ? "" : "; ") + edges[cycle[i]][to] + " includes " + to + ".h";
+        }
+        fault("include cycle: " + chain + first + " (" + how + ")");
     }
 
     fs::path root;
     std::vector<std::string> files;
     std::vector<Include> includes;
     std::map<std::string, std::map<std::string, std::string>> edges;
+    std::map<std::string, int> order, low;
+    std::vector<std::string> stack;
+    std::set<std::string> onStack;
+    std::vector<std::set<std::string>> groups;
     int faults = 0;
 };
 

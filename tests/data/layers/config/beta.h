@@ -1,2 +1,2 @@
 #pragma once
-#include "config/alpha.h"
+#include "config/gamma.h"
