@@ -504,6 +504,12 @@ bool processEnded(pid_t pid, int timeoutMs) {
     return false;
 }
 
+// Starts answering with this wait for an upload and the log in door.log.
+void startWithReceiveWait(EditorSession& s, const std::string& seconds) {
+    s.writeFile("host.ini", "RECEIVEWAIT = " + seconds + "\nLOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+}
+
 struct StalledCase {
     const char* name;
     int signal;
@@ -519,8 +525,7 @@ TEST_P(SignalDuringReceive, EndsTheReceiverAndTheEditorAtOnce) {
     const StalledCase& c = GetParam();
     EditorSession s;
     // Neither the wait for the upload nor the time limit may end it first.
-    s.writeFile("host.ini", "RECEIVEWAIT = 600\nLOGFILE = " + s.path("door.log") + "\n");
-    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    ASSERT_NO_FATAL_FAILURE(startWithReceiveWait(s, "600"));
     s.send("Unsaved");
     ASSERT_TRUE(s.waitForText(firstTextRow, "Unsaved")) << s.dump();
     ASSERT_NO_FATAL_FAILURE(openReceive(s));
@@ -574,9 +579,7 @@ TEST_P(LeaveReceive, TheEditorIsBackWithItsScreenAndText) {
     if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
     const LeaveCase& c = GetParam();
     EditorSession s;
-    std::string wait = std::string(c.keys).empty() ? "1" : "600";
-    s.writeFile("host.ini", "RECEIVEWAIT = " + wait + "\nLOGFILE = " + s.path("door.log") + "\n");
-    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    ASSERT_NO_FATAL_FAILURE(startWithReceiveWait(s, std::string(c.keys).empty() ? "1" : "600"));
     s.send("Before\r");
     ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
     ASSERT_NO_FATAL_FAILURE(openReceive(s));
