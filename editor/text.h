@@ -49,6 +49,9 @@ public:
     virtual bool centerRow();
     virtual void drawWindow();
     virtual KeyCode handleKey(KeyCode k);
+    // What the key map does with k, in a few words; null for a key it does
+    // not hold (typed text, and the keys handed back as commands).
+    static const char* keyAction(KeyCode k);
 
     bool clear();
     // The first and the last position of the text (Ctrl-Home, Ctrl-End).

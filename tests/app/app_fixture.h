@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/entry_point.h"
+#include "host/key_codes.h"
 #include "host/scripted/scripted_host.h"
 
 namespace apptest {
@@ -29,14 +30,9 @@ inline const std::vector<std::string>& languageTexts() {
     return texts;
 }
 
-constexpr KeyCode altB = 0x3000;
-constexpr KeyCode altK = 0x2500;
-constexpr KeyCode altP = 0x1900;
-constexpr KeyCode altF1 = 0x6800;
-constexpr KeyCode insertKey = 0x5200;
 // A key the local key handler leaves to the host: it changes nothing and
 // keeps the run alive until its tick.
-constexpr KeyCode idleKey = 0x3B00;
+constexpr KeyCode idleKey = Key::f1;
 
 // A whole editor run on the scripted host: a program directory with the
 // editor's own files, a system directory for MSGTMP, the current directory

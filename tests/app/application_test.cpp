@@ -416,19 +416,19 @@ const char* importF1 = "[IMPORTFILES]\nALT-F1 = imp.txt\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, AltFunctionTest,
     ::testing::Values(
-        AltFCase{"ImportFile", importF1, -1, "", altF1, "Imported\r\n"},
-        AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", altF1, "Imported\r\n"},
-        AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line", altF1 + 0x100,
+        AltFCase{"ImportFile", importF1, -1, "", Key::altF1, "Imported\r\n"},
+        AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", Key::altF1, "Imported\r\n"},
+        AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line", Key::altF1 + 0x100,
                  "Hello there, a long macro\r\nSecond line"},
-        AltFCase{"LastKey", "", 9, "`ten", altF1 + 0x900, "ten"},
-        AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", altF1 + 0x200, ""},
-        AltFCase{"NeitherFileNorMacro", importF1, -1, "", altF1 + 0x300, ""}),
+        AltFCase{"LastKey", "", 9, "`ten", Key::altF1 + 0x900, "ten"},
+        AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", Key::altF1 + 0x200, ""},
+        AltFCase{"NeitherFileNorMacro", importF1, -1, "", Key::altF1 + 0x300, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, PrintWritesTheTextAndAFormFeed) {
     ini("[GENERAL]\nPRINTER = printer.out\n");
     host.typeCaller("Hi");
-    host.pressLocal(altP, 10);
+    host.pressLocal(Key::altP, 10);
     holdUntil(20);
     runEditor();
     EXPECT_EQ(read("printer.out"), "Hi\r\n\r\n\f\r\n");
@@ -604,16 +604,16 @@ INSTANTIATE_TEST_SUITE_P(
         IdleCase{"RotationRunning", "", {}, {{1200, "\x1a"}},
                  {{0, 500, productLine}, {500, 500, descriptionLine}, {1000, 500, productLine}}},
         // Alt-B restarts the 500 ticks: the wait after it is a full one.
-        IdleCase{"RotationRestartedByAltB", "", {{200, altB}}, {{300, "\x1a"}},
+        IdleCase{"RotationRestartedByAltB", "", {{200, Key::altB}}, {{300, "\x1a"}},
                  {{0, 500, productLine}, {200, 500, descriptionLine}}},
-        IdleCase{"MessageShowing", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, altF1}}, {{300, "\x1a"}},
+        IdleCase{"MessageShowing", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, Key::altF1}}, {{300, "\x1a"}},
                  {{0, 500, productLine}, {100, 60, "Not a text file"}, {160, 500, descriptionLine}}},
         // A key in the middle of the message's time leaves only the rest.
-        IdleCase{"MessageShowingWhileTyping", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, altF1}},
+        IdleCase{"MessageShowingWhileTyping", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, Key::altF1}},
                  {{120, "a"}, {300, "\x1a"}},
                  {{0, 500, productLine}, {100, 60, "Not a text file"}, {120, 40, "Not a text file"},
                   {160, 500, descriptionLine}}},
-        IdleCase{"StopBannerSleepsUntilAKey", "[GENERAL]\nSTOPBANNER = ON\n", {{700, altB}}, {{900, "\x1a"}},
+        IdleCase{"StopBannerSleepsUntilAKey", "[GENERAL]\nSTOPBANNER = ON\n", {{700, Key::altB}}, {{900, "\x1a"}},
                  {{0, -1, productLine}, {700, -1, descriptionLine}}},
         // The decoder waits the rest of a sequence out itself, a tick at a
         // time; no idle pass comes while a key time-out is pending.

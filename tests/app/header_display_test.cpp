@@ -91,19 +91,19 @@ TEST_P(StatusFieldTest, RedrawsOnlyWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusFieldTest,
     ::testing::Values(StatusFieldCase{"Idle", {}, 1, 0, 0, 1},
-                      StatusFieldCase{"InsertOnce", {{10, insertKey}}, 1, 1, 0, 1},
-                      StatusFieldCase{"InsertTwiceInOnePass", {{10, insertKey}, {10, insertKey}}, 1, 0, 0, 1},
-                      StatusFieldCase{"InsertTwiceApart", {{10, insertKey}, {20, insertKey}}, 2, 1, 0, 1},
-                      StatusFieldCase{"RawKeysAlone", {{10, altK}}, 1, 0, 1, 1},
+                      StatusFieldCase{"InsertOnce", {{10, Key::insert}}, 1, 1, 0, 1},
+                      StatusFieldCase{"InsertTwiceInOnePass", {{10, Key::insert}, {10, Key::insert}}, 1, 0, 0, 1},
+                      StatusFieldCase{"InsertTwiceApart", {{10, Key::insert}, {20, Key::insert}}, 2, 1, 0, 1},
+                      StatusFieldCase{"RawKeysAlone", {{10, Key::altK}}, 1, 0, 1, 1},
                       // A full redraw draws every field over the template, then the two
                       // status fields once more, as their shown states were reset.
-                      StatusFieldCase{"RedrawDrawsBoth", {{10, 0x0C}}, 3, 0, 0, 3}),
+                      StatusFieldCase{"RedrawDrawsBoth", {{10, Key::ctrlL}}, 3, 0, 0, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, StatusFieldUpdateLeavesTheCursorInTheText) {
     ini(fields);
     host.typeCaller("ab");
-    host.pressLocal(altK, 10);
+    host.pressLocal(Key::altK, 10);
     holdUntil(20);
     runEditor();
     EXPECT_EQ(row(0).substr(70), "RAW-ON");

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"EscCloses", "\x1b", {}, false, false, 1},
                       ChoiceCase{"CtrlOCloses", "\x0f", {}, false, false, 1},
                       ChoiceCase{"HiddenItemsIgnored", "ciwqt\x0f", {}, false, false, 1},
-                      ChoiceCase{"ExtendedKeysIgnored", "\x0f", {0x4800, 0x1F00}, false, false, 1},
+                      ChoiceCase{"ExtendedKeysIgnored", "\x0f", {Key::up, Key::altS}, false, false, 1},
                       ChoiceCase{"UnknownKeyThenChoice", "xzs", {}, true, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

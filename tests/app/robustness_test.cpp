@@ -216,7 +216,7 @@ TEST_F(AppTest, MegabyteImportIsCutToTheFreeRoom) {
     big.resize(1 << 20, 'x');
     put("big.txt", big);
     host.typeCaller("Start ");
-    host.pressLocal(altF1, 10);
+    host.pressLocal(Key::altF1, 10);
     host.typeCaller(ctrlZ, 20);
     EXPECT_TRUE(runEditor());
     const std::size_t room = 32767 - 1 - std::string("Start ").size();

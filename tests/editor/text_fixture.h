@@ -6,6 +6,7 @@
 
 #include "config/settings.h"
 #include "editor/text.h"
+#include "host/key_codes.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/screen.h"
 #include "terminal/shadow_window.h"
@@ -61,14 +62,22 @@ struct TextFixture : ::testing::Test {
 
     static std::string content(const Text& t) { return std::string(t.buffer, t.length); }
 
+    // A key as a failing case names it: by what the key map does with it,
+    // else by its code.
+    static std::string describe(KeyCode k)
+    {
+        const char* action = Text::keyAction(k);
+        return action != nullptr ? "key for \"" + std::string(action) + "\"" : "key " + std::to_string(k);
+    }
+
     void keys(Text& t, std::initializer_list<KeyCode> ks)
     {
         for (KeyCode k : ks)
-            EXPECT_EQ(t.handleKey(k), 0) << "key " << k;
+            EXPECT_EQ(t.handleKey(k), 0) << describe(k);
     }
     void type(Text& t, const std::string& s)
     {
         for (unsigned char c : s)
-            EXPECT_EQ(t.handleKey(c == '\n' ? 0x0D : c), 0);
+            EXPECT_EQ(t.handleKey(c == '\n' ? Key::enter : c), 0);
     }
 };

@@ -247,14 +247,14 @@ TEST_F(TextFileTest, MoreParagraphsThanRowsLoadsEditsAndSavesWhole)
 
     type(t, "x");
     for (int i = 0; i < 100; ++i)
-        t.handleKey(0x5100);  // PgDn as far as it goes
+        t.handleKey(Key::pageDown);  // as far as it goes
     EXPECT_LE(t.rows.rowCount(), 100);
     EXPECT_EQ(t.currentRow(), t.rows.rowCount() - 1);
     EXPECT_LT(t.cursor, t.rows.cutOffset());
     for (int i = 0; i < 30; ++i) {
-        t.handleKey(0x5000);  // Down
-        t.handleKey(0x4D00);  // Right
-        t.handleKey(0x7400);  // Ctrl-Right
+        t.handleKey(Key::down);
+        t.handleKey(Key::right);
+        t.handleKey(Key::ctrlRight);
     }
     EXPECT_LT(t.cursor, t.rows.cutOffset());
     EXPECT_LT(t.currentRow(), 100);
