@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/ansi_colour.h"
+
 Console::Console(int rows) : rowCount(std::max(rows, 1)), cells(static_cast<std::size_t>(rowCount) * width) {}
 
 const Console::Cell& Console::cell(int col, int row) const {
@@ -188,7 +190,6 @@ void Console::DL() { scrollUp(curRow, rowCount - 1, std::min(param(0, 1), rowCou
 
 // SGR: colours and attributes; ANSI colour numbers map back to PC ones.
 void Console::SGR() {
-    static constexpr std::uint8_t pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     if (paramCount == 0) drawAttr = 0x07;
     for (int i = 0; i < paramCount; ++i) {
         int p = params[i];
@@ -203,11 +204,11 @@ void Console::SGR() {
         else if (p == 25)
             drawAttr &= 0x7F;
         else if (p >= 30 && p <= 37)
-            drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | pcColour[p - 30]);
+            drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | AnsiColour::toPc(p - 30));
         else if (p == 39)
             drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | 0x07);
         else if (p >= 40 && p <= 47)
-            drawAttr = static_cast<TextAttr>((drawAttr & 0x8F) | (pcColour[p - 40] << 4));
+            drawAttr = static_cast<TextAttr>((drawAttr & 0x8F) | (AnsiColour::toPc(p - 40) << 4));
         else if (p == 49)
             drawAttr &= 0x8F;
     }

@@ -12,6 +12,7 @@ class Console {
 public:
     static constexpr int width = 80;
     static constexpr std::uint16_t defaultCursorShape = 0x0607;  // start 6, end 7
+    // Bit 5 of the start line: no cursor, whatever the rest of the shape.
     static constexpr std::uint16_t hiddenCursorShape = 0x2000;
 
     struct Cell {
