@@ -71,7 +71,9 @@ private:
     void clearAll();
     void fill(int col, int row, int count);
     void moveBy(int dCol, int dRow);
-    void scrollArea(int top, int left, int bottom, int right, int lines, bool up);
+    // Scrolls a rectangle, clipped to the screen, by lines (0 or more than
+    // its height: blanks it), filling the freed rows with blanks in fill.
+    void scrollArea(int top, int left, int bottom, int right, int lines, bool up, TextAttr fill);
 
     void csiDispatch(std::uint8_t final);
     void avatarDispatch();
