@@ -108,6 +108,9 @@ protected:
 private:
     // Stores a typed character, a tab's blanks or an overwrite; no wrap.
     bool typeChar(std::uint8_t c);
+    // Moves the cursor from row to the row next to it, keeping its column;
+    // the window follows by one row when the cursor leaves it.
+    void stepToRow(std::int16_t row, std::int16_t next);
 
     char wordBuffer[32] = {};
     char paragraphBuffer[1024] = {};

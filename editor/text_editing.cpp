@@ -124,19 +124,27 @@ bool Text::cursorRight()
     return false;
 }
 
+void Text::stepToRow(std::int16_t row, std::int16_t next)
+{
+    auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
+    placeInRow(column, next);
+    bool up = next < row;
+    if (up ? cursor < windowStart : cursor > windowEnd) {
+        if (up)
+            scrollUpOne();
+        else
+            scrollDownOne();
+        rewrap();
+    } else {
+        locateCursor();
+    }
+}
+
 bool Text::cursorUp()
 {
     std::int16_t row = currentRow();
-    if (row > 0) {
-        auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
-        placeInRow(column, static_cast<std::int16_t>(row - 1));
-        if (cursor < windowStart) {
-            scrollUpOne();
-            rewrap();
-        } else {
-            locateCursor();
-        }
-    }
+    if (row > 0)
+        stepToRow(row, static_cast<std::int16_t>(row - 1));
     return true;
 }
 
@@ -145,14 +153,7 @@ bool Text::cursorDown()
     std::int16_t row = currentRow();
     if (!rows.hasRow(static_cast<std::int16_t>(row + 1)))
         return false;
-    auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
-    placeInRow(column, static_cast<std::int16_t>(row + 1));
-    if (cursor > windowEnd) {
-        scrollDownOne();
-        rewrap();
-    } else {
-        locateCursor();
-    }
+    stepToRow(row, static_cast<std::int16_t>(row + 1));
     return true;
 }
 

@@ -161,7 +161,7 @@ TEST_F(AppTest, MegabyteOfRandomCallerBytesThenASave) {
     noise.reserve(1 << 20);
     while (noise.size() < (1u << 20)) {
         char c = static_cast<char>(random() & 0xFF);
-        if (c != 0x1A && c != 0x1B && c != 0x0F) noise += c;
+        if (c != Key::ctrlZ && c != Key::escape && c != Key::ctrlO) noise += c;
     }
     host.typeCaller(noise);
     std::string held = "<never idle>";

@@ -61,7 +61,7 @@ TEST_F(MessageTest, EnterInAQuotedRow)
         Message m(nullptr);
         attach(m, 40, 5);
         fill(m, row + "next", c.at);
-        keys(m, {0x0D});
+        keys(m, {Key::enter});
         EXPECT_EQ(content(m), c.result + "next") << "at " << c.at;
         EXPECT_EQ(m.cursor, c.cursor) << "at " << c.at;
     }
@@ -72,10 +72,10 @@ TEST_F(MessageTest, EnterInAPlainRowAndBehindAnAdjoiningMarker)
     Message m(nullptr);
     attach(m, 40, 5);
     fill(m, "AB>text\nplain\n", 10);
-    keys(m, {0x0D});
+    keys(m, {Key::enter});
     EXPECT_EQ(content(m), "AB>text\npl\nain\n");
     m.setCursorOffset(5);
-    keys(m, {0x0D});
+    keys(m, {Key::enter});
     EXPECT_EQ(content(m), "AB>te\nAB> xt\npl\nain\n");
 }
 
@@ -86,7 +86,7 @@ TEST_F(MessageTest, EnterOnTheLastWindowRowScrolls)
     fill(m, "a\nb\n> quoted text\n");
     m.setCursorOffset(6);  // on the q, in the window's last row
     ASSERT_EQ(m.cursorRowInWindow, 2);
-    keys(m, {0x0D});
+    keys(m, {Key::enter});
     EXPECT_EQ(content(m), "a\nb\n> \n> quoted text\n");
     EXPECT_EQ(m.topRow, 1);
     EXPECT_EQ(m.cursorRowInWindow, 2);
@@ -121,9 +121,7 @@ TEST_F(MessageTest, DrawKeepsTheCursorRowOnALowerWindow)
 {
     Message m(nullptr);
     attach(m, 20, 6);
-    std::string s;
-    for (int i = 0; i < 10; ++i)
-        s += "r" + std::to_string(i) + "\n";
+    std::string s = numberedRows(10, "r");
     fill(m, s);
     m.setCursorOffset(static_cast<std::uint16_t>(s.find("r5")));
     ASSERT_EQ(m.cursorRowInWindow, 5);

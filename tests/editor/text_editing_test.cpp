@@ -13,14 +13,6 @@ namespace {
 
 using Editing = TextFixture;
 
-std::string numberedRows(int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += "row" + std::to_string(i) + "\n";
-    return s;
-}
-
 TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
 {
     struct Case {

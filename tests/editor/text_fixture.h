@@ -62,6 +62,15 @@ struct TextFixture : ::testing::Test {
 
     static std::string content(const Text& t) { return std::string(t.buffer, t.length); }
 
+    // n short paragraphs, each its own row: prefix0, prefix1, ...
+    static std::string numberedRows(int n, const std::string& prefix = "row")
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += prefix + std::to_string(i) + "\n";
+        return s;
+    }
+
     // A key as a failing case names it: by what the key map does with it,
     // else by its code.
     static std::string describe(KeyCode k)

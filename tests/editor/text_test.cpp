@@ -100,9 +100,7 @@ TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor)
 {
     Text t(nullptr);
     attach(t, 10, 3);
-    std::string s;
-    for (int i = 0; i < 20; ++i)
-        s += "r" + std::to_string(i) + "\n";
+    std::string s = numberedRows(20, "r");
     fill(t, s);
     std::uint16_t offset = static_cast<std::uint16_t>(s.find("r12"));
     t.setCursorOffset(offset);
