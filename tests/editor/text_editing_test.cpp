@@ -27,9 +27,7 @@ TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
     };
     settings.insertMode = false;
     for (const Case& c : cases) {
-        Text t(nullptr);
-        attach(t, 20, 5);
-        fill(t, "ab\ncd", c.at);
+        Text& t = make(20, 5, "ab\ncd", c.at);
         keys(t, {c.key});
         EXPECT_EQ(content(t), c.result) << "at " << c.at;
         EXPECT_EQ(t.cursor, c.at + 1);
@@ -45,8 +43,7 @@ TEST_F(Editing, TabAdvancesToTheNextStop)
     for (bool insertMode : {true, false}) {
         settings.insertMode = insertMode;
         for (const Case& c : cases) {
-            Text t(nullptr);
-            attach(t, 79, 5);
+            Text& t = make(79, 5);
             std::string row(static_cast<std::size_t>(c.column), 'a');
             fill(t, row + "\n", static_cast<std::uint16_t>(c.column));
             ASSERT_EQ(t.cursorColumn, c.column);
@@ -61,8 +58,7 @@ TEST_F(Editing, TabAdvancesToTheNextStop)
 
 TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
+    Text& t = make(10, 3);
     t.rewrap();
     type(t, "hello worlds");
     EXPECT_EQ(content(t), "hello worlds");
@@ -73,9 +69,7 @@ TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
 
 TEST_F(Editing, EnterOnTheLastWindowRowScrolls)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "a\nb\nc");
+    Text& t = make(10, 3, "a\nb\nc");
     t.setCursorOffset(5);
     ASSERT_EQ(t.cursorRowInWindow, 2);
     keys(t, {Key::enter});
@@ -88,9 +82,7 @@ TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
 {
     for (bool fast : {false, true}) {
         settings.fastScroll = fast;
-        Text t(nullptr);
-        attach(t, 10, 3);
-        fill(t, numberedRows(10));
+        Text& t = make(10, 3, numberedRows(10));
         // Row 6, window rows 4 to 6; then the first character of row 4.
         keys(t, {Key::down, Key::down, Key::down, Key::down, Key::down, Key::down});
         keys(t, {Key::up, Key::up, Key::home});
@@ -106,9 +98,7 @@ TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
 
 TEST_F(Editing, BackspaceAndDeleteAtTheEdges)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "ab", 0);
+    Text& t = make(10, 3, "ab", 0);
     keys(t, {Key::backspace});
     EXPECT_EQ(content(t), "ab");
     EXPECT_TRUE(t.needsRedraw);  // the result is the editable flag
@@ -142,9 +132,7 @@ TEST_F(Editing, WordMoves)
         {Key::ctrlRight, 11, 11, false}, // one before the end
     };
     for (const Case& c : cases) {
-        Text t(nullptr);
-        attach(t, 20, 3);
-        fill(t, "abc def, gh", c.from);
+        Text& t = make(20, 3, "abc def, gh", c.from);
         keys(t, {c.key});
         EXPECT_EQ(t.cursor, c.to) << describe(c.key) << " from " << c.from;
         EXPECT_EQ(t.needsRedraw, c.result) << describe(c.key) << " from " << c.from;
@@ -154,9 +142,7 @@ TEST_F(Editing, WordMoves)
 TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll)
 {
     settings.fastScroll = true;
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "a" + std::string(20, '\n') + "b");
+    Text& t = make(10, 3, "a" + std::string(20, '\n') + "b");
     keys(t, {Key::ctrlRight});
     EXPECT_EQ(t.cursor, 21);
     EXPECT_EQ(t.currentRow(), 20);
@@ -176,9 +162,7 @@ TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
         {"ab\ncd\nef", 1, "cd\nef"},
     };
     for (const Case& c : cases) {
-        Text t(nullptr);
-        attach(t, 10, 3);
-        fill(t, c.text, c.at);
+        Text& t = make(10, 3, c.text, c.at);
         keys(t, {Key::ctrlY});
         EXPECT_EQ(content(t), c.result) << c.text;
         EXPECT_TRUE(t.needsRedraw);
@@ -188,9 +172,7 @@ TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
 
 TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText)
 {
-    Text t(nullptr);
-    attach(t, 5, 2);
-    fill(t, "aa bbb", 4);  // rows "aa " and "bbb"
+    Text& t = make(5, 2, "aa bbb", 4);  // rows "aa " and "bbb"
     t.topRow = 1;          // the window starts at the last row
     t.rewrap();
     ASSERT_EQ(t.cursorRowInWindow, 0);
@@ -208,9 +190,7 @@ TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText)
 
 TEST_F(Editing, DeleteWordRight)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "abc def, gh", 1);
+    Text& t = make(20, 3, "abc def, gh", 1);
     keys(t, {Key::ctrlT});
     EXPECT_EQ(content(t), "adef, gh");
     EXPECT_EQ(t.cursor, 1);
@@ -222,9 +202,7 @@ TEST_F(Editing, DeleteWordRight)
 
 TEST_F(Editing, CenterRow)
 {
-    Text t(nullptr);
-    attach(t, 79, 3);
-    fill(t, "abcdefg\nx", 3);
+    Text& t = make(79, 3, "abcdefg\nx", 3);
     keys(t, {Key::ctrlB});
     EXPECT_EQ(content(t), std::string(35, ' ') + "abcdefg\nx");
     EXPECT_EQ(t.cursor, 38);  // still on the d
@@ -243,9 +221,7 @@ TEST_F(Editing, CenterRow)
 
 TEST_F(Editing, PagingStopsAtBothEnds)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, numberedRows(10));
+    Text& t = make(10, 3, numberedRows(10));
     keys(t, {Key::pageUp});
     EXPECT_FALSE(t.needsRedraw);
     EXPECT_EQ(t.cursor, 0);
@@ -271,9 +247,7 @@ TEST_F(Editing, PagingStopsAtBothEnds)
 
 TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
 {
-    Text t(nullptr);
-    attach(t, 20, 8);
-    fill(t, numberedRows(200));
+    Text& t = make(20, 8, numberedRows(200));
     keys(t, {Key::down, Key::down, Key::right, Key::right, Key::right});
     for (int page = 1; page < 20; ++page) {
         keys(t, {Key::pageDown});
@@ -286,8 +260,7 @@ TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
 TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
 {
     for (bool closingNewline : {true, false}) {
-        Text t(nullptr);
-        attach(t, 20, 8);
+        Text& t = make(20, 8);
         std::string text = numberedRows(200);
         if (!closingNewline) text.pop_back();
         fill(t, text, 30);
@@ -308,9 +281,7 @@ TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
 
 TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "abc def\nxy", 0);
+    Text& t = make(20, 3, "abc def\nxy", 0);
     t.editable = false;
     for (KeyCode k : {KeyCode('q'), Key::enter, Key::tab, Key::del, Key::rubout, Key::ctrlY}) {
         keys(t, {k});
@@ -329,8 +300,7 @@ TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
 TEST_F(Editing, FullTextRefusesCharacters)
 {
     settings.textCapacity = 8;
-    Text t(nullptr);
-    attach(t, 20, 3);
+    Text& t = make(20, 3);
     type(t, "abcdefg");
     EXPECT_TRUE(t.needsRedraw);
     keys(t, {'h'});
@@ -347,9 +317,7 @@ TEST_F(Editing, FullTextRefusesCharacters)
 
 TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "ab\ncd", 4);
+    Text& t = make(20, 3, "ab\ncd", 4);
     EXPECT_TRUE(t.insertString("> q\n"));
     EXPECT_EQ(content(t), "ab\n> q\ncd");
     EXPECT_EQ(t.cursor, 3);
@@ -358,9 +326,7 @@ TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
 
 TEST_F(Editing, KeysHandedBack)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "ab");
+    Text& t = make(20, 3, "ab");
     for (KeyCode k : {Key::ctrlE, Key::escape, Key::ctrlK, Key::ctrlZ, Key::altF1, Key::altB,
                       Key::altEscape}) {
         EXPECT_EQ(t.handleKey(k), k) << describe(k);
@@ -405,8 +371,7 @@ TEST_P(FullIndex, TypingKeepsTheOrder)
     const FullIndexCase& c = GetParam();
     settings.rowCapacity = 5;
     settings.insertMode = c.insertMode;
-    Message m(nullptr);
-    attach(m, 10, 3);
+    Message& m = make<Message>(10, 3);
     CountingSink sink;
     m.statusSink = &sink;
     fill(m, c.text, c.cursor);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "editor/text.h"
@@ -17,6 +19,7 @@ struct TextFixture : ::testing::Test {
     Settings settings;
     Screen* screen = nullptr;
     ShadowWindow* window = nullptr;
+    std::vector<std::unique_ptr<Text>> texts;
 
     TextFixture()
     {
@@ -47,6 +50,25 @@ struct TextFixture : ::testing::Test {
         t.windowHeight = static_cast<std::uint8_t>(height);
         t.firstWindowRow = 0;
         t.textAttr = 0x07;
+    }
+
+    // A text (or a Message) on a window of width x height that lives as long
+    // as the test; with s, holding s with the cursor at offset.
+    template <class T = Text>
+    T& make(int width, int height)
+    {
+        auto made = std::make_unique<T>(nullptr);
+        T& t = *made;
+        texts.push_back(std::move(made));
+        attach(t, width, height);
+        return t;
+    }
+    template <class T = Text>
+    T& make(int width, int height, const std::string& s, std::uint16_t offset = 0)
+    {
+        T& t = make<T>(width, height);
+        fill(t, s, offset);
+        return t;
     }
 
     // Replaces the whole text and puts the cursor at offset.
