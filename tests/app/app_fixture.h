@@ -7,8 +7,10 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/entry_point.h"
@@ -128,5 +130,28 @@ protected:
     std::map<std::int32_t, std::function<void()>> atTick;
     std::map<std::int32_t, std::string> snaps;
 };
+
+// A table of cases, each with a name, run as one parameterised AppTest.
+template <class Case>
+class AppCaseTest : public AppTest, public ::testing::WithParamInterface<Case> {};
+
+// Names each test of a table after its case.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return std::string(info.param.name);
+    }
+};
+
+namespace {
+
+// A case prints as its name. This is the test files' own unnamed namespace,
+// where their cases stand, so the printer finds it beside them.
+template <class Case, class = decltype(std::declval<const Case&>().name)>
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.name;
+}
+
+}  // namespace
 
 }  // namespace apptest

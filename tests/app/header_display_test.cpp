@@ -25,9 +25,7 @@ struct TemplateCase {
     std::string top;  // row 0 before the status fields
 };
 
-void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
-
-class HeaderTemplateTest : public AppTest, public ::testing::WithParamInterface<TemplateCase> {};
+using HeaderTemplateTest = AppCaseTest<TemplateCase>;
 
 TEST_P(HeaderTemplateTest, DrawsFieldsOverTheTemplate) {
     const TemplateCase& c = GetParam();
@@ -49,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderTemplateTest,
                          ::testing::Values(TemplateCase{"LanguageTemplateFirst", true, true, "ENGLISH TEMPLATE"},
                                            TemplateCase{"ProgramTemplate", false, true, "PROGRAM TEMPLATE"},
                                            TemplateCase{"NoTemplate", false, false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(AppTest, FieldsAreSkippedWithoutAnIniFile) {
     put("MSGINF", info);
@@ -67,9 +65,7 @@ struct StatusFieldCase {
     std::size_t insOn, insOff, rawOn, rawOff;  // times each text went out
 };
 
-void PrintTo(const StatusFieldCase& c, std::ostream* os) { *os << c.name; }
-
-class StatusFieldTest : public AppTest, public ::testing::WithParamInterface<StatusFieldCase> {};
+using StatusFieldTest = AppCaseTest<StatusFieldCase>;
 
 TEST_P(StatusFieldTest, RedrawsOnlyWhatChanged) {
     const StatusFieldCase& c = GetParam();
@@ -98,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A full redraw draws every field over the template, then the two
                       // status fields once more, as their shown states were reset.
                       StatusFieldCase{"RedrawDrawsBoth", {{10, Key::ctrlL}}, 3, 0, 0, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(AppTest, StatusFieldUpdateLeavesTheCursorInTheText) {
     ini(fields);

@@ -54,9 +54,7 @@ struct SaveFaultCase {
     const char* oldMessage;  // in the save file before the run, or null
 };
 
-void PrintTo(const SaveFaultCase& c, std::ostream* os) { *os << c.name; }
-
-class SaveFaultTest : public AppTest, public ::testing::WithParamInterface<SaveFaultCase> {
+class SaveFaultTest : public AppCaseTest<SaveFaultCase> {
 protected:
     static constexpr rlim_t limit = 1024;
 
@@ -148,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFaultCase{"FullDiskOldMessageKept", Fault::fullDisk, "sys/MSGTMP", "The old message\r\n"},
                       SaveFaultCase{"MissingDirectory", Fault::missingDirectory, "nodir/MSGTMP", nullptr},
                       SaveFaultCase{"PathIsADirectory", Fault::directoryInTheWay, "sys/MSGTMP", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // --- a caller sending noise ---------------------------------------------------
 
@@ -259,8 +257,6 @@ struct BareEntryCase {
     std::string shown; // what that row shows
     std::string below; // what the row below shows
 };
-
-void PrintTo(const BareEntryCase& c, std::ostream* os) { *os << c.name; }
 
 class BareEntryTest : public AppTest,
                       public ::testing::WithParamInterface<std::tuple<BareEntryCase, const char*>> {};

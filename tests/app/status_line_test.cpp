@@ -21,9 +21,7 @@ struct TimelineCase {
     std::vector<std::pair<std::int32_t, std::string>> shown;  // bottom row at ticks
 };
 
-void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
-
-class StatusTimelineTest : public AppTest, public ::testing::WithParamInterface<TimelineCase> {};
+using StatusTimelineTest = AppCaseTest<TimelineCase>;
 
 TEST_P(StatusTimelineTest, ShowsWhatTheClockAndKeysCallFor) {
     const TimelineCase& c = GetParam();
@@ -68,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl-L after the message's 60 ticks draws the row again without it.
         TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n", {{100, Key::altF1}, {200, Key::ctrlL}, {300, Key::altB}},
                      {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(AppTest, StatusRowIsClearedInItsColour) {
     ini("[MENUBAR]\nFOREGROUND = BLACK\nBACKGROUND = WHITE\n");
@@ -86,9 +84,7 @@ struct FillCase {
     std::string after;  // bottom row at tick 100
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
-
-class FillTest : public AppTest, public ::testing::WithParamInterface<FillCase> {};
+using FillTest = AppCaseTest<FillCase>;
 
 std::string words(int n) {
     std::string s;
@@ -118,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"CutBelowNinety", 290, "\x19", "Nearly full", product},
                       FillCase{"NinetyNine", 318, "", "Text full! Locked", "Text full! Locked"},
                       FillCase{"LockedTextIgnoresTyping", 318, "xyz", "Text full! Locked", "Text full! Locked"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(AppTest, LockEndsWhenDrainedBelowNinety) {
     host.freeBytes = 60000 + 2 * 1600;
@@ -146,9 +142,7 @@ struct BurstCase {
     std::size_t kept;  // characters of typed that are saved
 };
 
-void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
-
-class BurstTest : public AppTest, public ::testing::WithParamInterface<BurstCase> {};
+using BurstTest = AppCaseTest<BurstCase>;
 
 std::string numberedLines(int n) {
     std::string s;
@@ -192,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"Rows", 64000, "", 0, numberedLines(130) + "abc", numberedLines(98).size()},
                       BurstCase{"RowsWithStopBanner", 64000, stopBanner, 0, numberedLines(130) + "abc",
                                 numberedLines(98).size()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace apptest
