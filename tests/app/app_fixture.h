@@ -114,6 +114,16 @@ protected:
     void snapBottomAt(std::int32_t tick) {
         atTick[tick] = [this, tick] { snaps[tick] = bottomRow(); };
     }
+    // Local keys at their ticks: a character is typed, an extended key is
+    // pressed.
+    void pressAt(const std::vector<std::pair<std::int32_t, KeyCode>>& presses) {
+        for (auto [tick, key] : presses) {
+            if (key < 0x100)
+                host.typeLocal(std::string(1, static_cast<char>(key)), tick);
+            else
+                host.pressLocal(key, tick);
+        }
+    }
     // Keeps the run alive until tick.
     void holdUntil(std::int32_t tick) { host.pressLocal(idleKey, tick); }
 

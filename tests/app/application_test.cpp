@@ -562,7 +562,7 @@ TEST_P(IdlePassTest, SleepsUntilTheNextThingFallsDue) {
     host.onRelease = [&](ScriptedHost& h) {
         if (bottoms.size() < h.idleWaits.size()) bottoms.push_back(bottomRow());
     };
-    for (auto [tick, key] : c.presses) host.pressLocal(key, tick);
+    pressAt(c.presses);
     for (const auto& [tick, bytes] : c.typed) host.typeCaller(bytes, tick);
     runEditor();
     ASSERT_EQ(host.idleWaits.size(), c.waits.size());

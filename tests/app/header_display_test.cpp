@@ -70,12 +70,7 @@ using StatusFieldTest = AppCaseTest<StatusFieldCase>;
 TEST_P(StatusFieldTest, RedrawsOnlyWhatChanged) {
     const StatusFieldCase& c = GetParam();
     ini(fields);
-    for (auto [tick, key] : c.presses) {
-        if (key < 0x100)
-            host.typeLocal(std::string(1, static_cast<char>(key)), tick);
-        else
-            host.pressLocal(key, tick);
-    }
+    pressAt(c.presses);
     holdUntil(40);
     runEditor();
     EXPECT_EQ(count(host.wire, "INS-ON"), c.insOn);

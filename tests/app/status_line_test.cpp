@@ -28,12 +28,7 @@ TEST_P(StatusTimelineTest, ShowsWhatTheClockAndKeysCallFor) {
     ini(c.iniText);
     put("bad.txt", "binary\x02stuff");
     std::int32_t last = 0;
-    for (auto [tick, key] : c.presses) {
-        if (key < 0x100)
-            host.typeLocal(std::string(1, static_cast<char>(key)), tick);
-        else
-            host.pressLocal(key, tick);
-    }
+    pressAt(c.presses);
     for (const auto& [tick, text] : c.shown) {
         snapBottomAt(tick);
         last = std::max(last, tick);
@@ -55,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"AltBStepsAndRestartsTheInterval", "", {{20, Key::altB}, {40, Key::altB}},
                      {{30, description}, {50, product}, {535, product}, {545, description}}},
         TimelineCase{"AltBThroughTheBanner", "[GENERAL]\nBANNERTEXT = " + banner + "\n",
-                     {{20, Key::altB}, {40, Key::altB}, {60, Key::altB}}, {{30, description}, {50, banner}, {70, product}}},
+                     {{20, Key::altB}, {40, Key::altB}, {60, Key::altB}},
+                     {{30, description}, {50, banner}, {70, product}}},
         TimelineCase{"ShortMessageForSixtyTicks", imports, {{100, Key::altF1}},
                      {{150, "Not a text file"}, {155, "Not a text file"}, {165, description}}},
         TimelineCase{"SecondMessageReplacesAndRestarts", imports, {{100, Key::altF1}, {140, Key::altP}},
@@ -64,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{"StopBannerKeepsTheRow", "[GENERAL]\nSTOPBANNER = ON\n", {{600, Key::altB}},
                      {{550, product}, {610, description}}},
         // Ctrl-L after the message's 60 ticks draws the row again without it.
-        TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n", {{100, Key::altF1}, {200, Key::ctrlL}, {300, Key::altB}},
+        TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n",
+                     {{100, Key::altF1}, {200, Key::ctrlL}, {300, Key::altB}},
                      {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
     CaseName());
 

@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"TypingLocksOnTheKeyReachingNinetyNine", 1977, std::vector<KeyCode>(8, 'x'), 1980, true, 1},
         LockCase{"BelowNinetyNineTypes", 1900, std::vector<KeyCode>(8, 'x'), 1908, false, 0},
         // Each Ctrl-T takes one word of 59 letters and its newline.
-        LockCase{"DrainedBelowNinetyTypesAgain", 1980, {Key::ctrlT, Key::ctrlT, Key::ctrlT, Key::ctrlT, 'x'}, 1741, false, 2},
+        LockCase{"DrainedBelowNinetyTypesAgain", 1980, {Key::ctrlT, Key::ctrlT, Key::ctrlT, Key::ctrlT, 'x'}, 1741,
+                 false, 2},
         LockCase{"DrainedToNinetyThreeStaysLocked", 1980, {Key::ctrlT, Key::ctrlT, 'x'}, 1860, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
