@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_services.h"
+#include "host/key_codes.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ namespace {
 std::vector<KeyCode> offered;
 bool takeCursorKeys(KeyCode k) {
     offered.push_back(k);
-    return k == 0x4800 || k == 0x1900;
+    return k == Key::up || k == Key::altP;
 }
 
 class LinuxHostTest : public ::testing::Test {
@@ -299,7 +300,7 @@ TEST_F(LinuxHostTest, LocalKeyboardKeysAndTheDrawnConsole) {
     EXPECT_EQ(HostGetKey(), 'x');
     EXPECT_FALSE(HostKeyIsRemote());
     EXPECT_EQ(HostGetKey(), 'y');
-    EXPECT_EQ(offered, (std::vector<KeyCode>{0x4800, 0x3B00, 0x1900}));  // F1 refused, dropped
+    EXPECT_EQ(offered, (std::vector<KeyCode>{Key::up, Key::f1, Key::altP}));  // F1 refused, dropped
     EXPECT_EQ(HostGetKey(), 0);
     EXPECT_FALSE(HostRemoteOutputOn());
 
