@@ -4,6 +4,7 @@
 
 #include "host/ansi_colour.h"
 #include "host/code_page_437.h"
+#include "host/utf8_codec.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::string CallerScreen::text(int r, int col, int n) const {
         VTermScreenCell c;
         cell(r, x, c);
         if (c.width == 0) continue;  // the right half of a wide character
-        appendUtf8(c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]), s);
+        Utf8Codec::appendCharacter(c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]), s);
     }
     return s;
 }
