@@ -386,7 +386,7 @@ void Application::runCommand(KeyCode key) {
     case Key::altP: printText(); break;
     case Key::altB: theStatusLine->nextLine(); break;
     default:
-        if (key >= Key::altF1 && key <= Key::altF10 && (key & 0xFF) == 0) importOrMacro((key - Key::altF1) >> 8);
+        if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "host/host_services.h"
 #include "terminal/cursor_pos.h"
+#include "terminal/last_column.h"
 #include "terminal/local_screen.h"
 #include "terminal/screen.h"
 
@@ -49,11 +50,11 @@ void HeaderDisplay::drawHeader() {
 
 void HeaderDisplay::drawField(const ScreenItem& item) {
     if (item.length == 0 || item.text == nullptr) return;
-    if (item.column > LocalScreen::lastWritableCol) return;
+    if (item.column > lastWritableCol) return;
     // Terminals differ on what writing the last column does, so a field
     // stops short of it.
     int width = item.length;
-    int room = LocalScreen::lastWritableCol + 1 - item.column;
+    int room = lastWritableCol + 1 - item.column;
     if (width > room) width = room;
     // A text taken straight from a language entry may end in a line end,
     // which would move the cursor off the field.

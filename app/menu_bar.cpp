@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr std::uint8_t escape = 0x1B;
+// Escape ends the menu before any hot key is looked at, so it marks an item
+// without one.
+constexpr std::uint8_t noHotKey = Key::escape;
 
 enum Slot { saveSlot, leaveSlot, helpSlot, redrawSlot, receiveSlot, importSlot, writeSlot, toQuotesSlot, toTextSlot };
 
@@ -43,7 +45,7 @@ bool MenuBar::isShown(int slot) {
 std::uint8_t MenuBar::drawMenuItem(int n) {
     theScreen->setColor(colors.textColor);
     theScreen->putString("  ");
-    std::uint8_t hotKey = escape;
+    std::uint8_t hotKey = noHotKey;
     const char* text = getText(n);
     if (text == nullptr) return hotKey;
     std::size_t length = std::strlen(text);
@@ -77,16 +79,16 @@ int MenuBar::runMenuBar() {
     theScreen->clearToEol();
     std::uint8_t hotKeys[slotCount];
     for (int slot = 0; slot < slotCount; ++slot)
-        hotKeys[slot] = isShown(slot) ? drawMenuItem(firstItemText + slot) : escape;
+        hotKeys[slot] = isShown(slot) ? drawMenuItem(firstItemText + slot) : noHotKey;
     int result = noResult;
     for (bool waiting = true; waiting;) {
         KeyCode key = theKeyInput->waitKey();
-        if (key == escape || key == Key::ctrlO) break;
+        if (key == Key::escape || key == Key::ctrlO) break;
         // Extended keys have a zero low byte and never match a letter.
         if (key > 0xFF) continue;
         std::uint8_t k = upper(static_cast<std::uint8_t>(key));
         for (int slot = 0; slot < slotCount && waiting; ++slot) {
-            if (hotKeys[slot] == k && k != escape) {
+            if (hotKeys[slot] == k && k != noHotKey) {
                 result = firstItemText + slot;
                 waiting = false;
             }

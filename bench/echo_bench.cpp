@@ -13,6 +13,8 @@
 // typed at 30 characters a second for S seconds; processor time is utime +
 // stime from /proc/PID/stat summed over them, private memory (USS) is
 // Private_Clean + Private_Dirty of /proc/PID/smaps_rollup.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/pty_session.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 
@@ -86,20 +88,20 @@ std::vector<Program> programs(const Options& o) {
     return list;
 }
 
-std::unique_ptr<bench::PtySession> launch(const Program& p, int n) {
+std::unique_ptr<PtySession> launch(const Program& p, int n) {
     std::vector<std::string> argv = p.argv;
     for (std::string& a : argv)
         if (a == "FILE") a = (workDir() / ("text" + std::to_string(n) + ".txt")).string();
     std::vector<std::string> env = p.env;
     env.insert(env.end(), {"LINES=25", "COLUMNS=80"});
-    auto s = std::make_unique<bench::PtySession>();
-    if (!s->start(argv, env, p.dir)) return nullptr;
+    auto s = std::make_unique<PtySession>();
+    if (!s->start({argv, env, p.dir, {}}, 25, 80)) return nullptr;
     return s;
 }
 
-bool waitReady(bench::PtySession& s, const Program& p) {
+bool waitReady(PtySession& s, const Program& p) {
     if (p.ready.empty()) return s.drain(10000, 300) > 0;
-    bool ok = s.readUntil([&](const std::string& out) { return out.find(p.ready) != std::string::npos; }, 10000);
+    bool ok = s.pumpUntil([&] { return s.output.find(p.ready) != std::string::npos; }, 10000, true);
     s.drain(300, 100);
     return ok;
 }
@@ -108,19 +110,6 @@ bool waitReady(bench::PtySession& s, const Program& p) {
 char keyAt(int i) {
     static const std::string text = "the quick brown fox jumps over the lazy dog and runs far away\r";
     return text[static_cast<std::size_t>(i) % text.size()];
-}
-
-double cpuMs(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    long ticks = 0;
-    for (int n = 3; n <= 15 && rest >> field; ++n)
-        if (n == 14 || n == 15) ticks += std::atol(field.c_str());
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // A "Name:   value" line of a /proc file, in its own unit.
@@ -149,14 +138,14 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // Milliseconds from each key's write to the first byte back.
-std::vector<double> echoTimes(bench::PtySession& s, int keys, int paceMs, int& first) {
+std::vector<double> echoTimes(PtySession& s, int keys, int paceMs, int& first) {
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
         auto due = Clock::now() + std::chrono::milliseconds(paceMs);
         std::size_t before = s.output.size();
         auto sent = Clock::now();
         s.send(std::string(1, keyAt(first + i)));
-        if (!s.readUntil([&](const std::string& out) { return out.size() > before; }, 2000)) continue;
+        if (!s.pumpUntil([&] { return s.output.size() > before; }, 2000, true)) continue;
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
         std::this_thread::sleep_until(due);
         s.drain(0, 0);
@@ -180,21 +169,21 @@ void echoAndWakeUps(const Options& o, const Program& p) {
     }
     s->drain(500, 200);
     long before = wakeUps(s->processId());
-    double cpuBefore = cpuMs(s->processId());
-    s->listen(o.idleSeconds * 1000);
+    double cpuBefore = s->cpuMs();
+    s->pumpFor(o.idleSeconds * 1000);
     long woke = wakeUps(s->processId()) - before;
     std::printf("  %-28s idle %d s: %ld wake-ups (%.2f a second), %.0f ms of processor time\n", p.name.c_str(),
-                o.idleSeconds, woke, static_cast<double>(woke) / o.idleSeconds, cpuMs(s->processId()) - cpuBefore);
+                o.idleSeconds, woke, static_cast<double>(woke) / o.idleSeconds, s->cpuMs() - cpuBefore);
 }
 
-double crowdCpu(std::vector<std::unique_ptr<bench::PtySession>>& crowd) {
+double crowdCpu(std::vector<std::unique_ptr<PtySession>>& crowd) {
     double sum = 0;
-    for (auto& s : crowd) sum += cpuMs(s->processId());
+    for (auto& s : crowd) sum += s->cpuMs();
     return sum;
 }
 
 // Every session gets one key each 33 ms for the given time; output is drained.
-void typeInCrowd(std::vector<std::unique_ptr<bench::PtySession>>& crowd, int seconds) {
+void typeInCrowd(std::vector<std::unique_ptr<PtySession>>& crowd, int seconds) {
     auto end = Clock::now() + std::chrono::seconds(seconds);
     auto next = Clock::now();
     for (int i = 0; Clock::now() < end; ++i) {
@@ -207,7 +196,7 @@ void typeInCrowd(std::vector<std::unique_ptr<bench::PtySession>>& crowd, int sec
 }
 
 void crowd(const Options& o, const Program& p) {
-    std::vector<std::unique_ptr<bench::PtySession>> crowd;
+    std::vector<std::unique_ptr<PtySession>> crowd;
     for (int i = 0; i < o.sessions; ++i) {
         auto s = launch(p, i + 1);
         if (!s || !waitReady(*s, p)) {
@@ -221,7 +210,7 @@ void crowd(const Options& o, const Program& p) {
     double before = crowdCpu(crowd);
     auto idleEnd = Clock::now() + std::chrono::seconds(o.seconds);
     while (Clock::now() < idleEnd)
-        for (auto& s : crowd) s->listen(5);
+        for (auto& s : crowd) s->pumpFor(5);
     double idle = crowdCpu(crowd) - before;
     before = crowdCpu(crowd);
     typeInCrowd(crowd, o.seconds);

@@ -9,6 +9,8 @@
 //
 // PATH defaults to the quorvex beside this program (the build copies its
 // files and the demo there), DIR to demo/node1 beside PATH.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_session.h"
 #include "host/console.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 
@@ -79,23 +81,6 @@ bool bottomRowDrawn(const std::string& output) {
     return !console.rowText(screenLength - 1).empty();
 }
 
-// utime + stime of a process in milliseconds, from /proc.
-double cpuMs(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // Fields after the name start at 3 (state); utime and stime are 14 and 15.
-    for (int n = 3; n <= 15 && rest >> field; ++n) {
-        if (n == 14) utime = std::atol(field.c_str());
-        if (n == 15) stime = std::atol(field.c_str());
-    }
-    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 struct Run {
     double firstScreenMs = -1;
     std::size_t bytes = 0;
@@ -103,23 +88,24 @@ struct Run {
 
 Run startOnce(const Options& o, int n, bool keepReply, bool idle) {
     fs::path node = freshNode(o, n);
-    bench::PtySession pty;
+    PtySession pty;
     Run r;
-    if (!pty.start(command(o, node, keepReply), {"TERM=ansi", "LINES=25", "COLUMNS=80"}, node.string(), rows))
+    if (!pty.start({command(o, node, keepReply), {"TERM=ansi", "LINES=25", "COLUMNS=80"}, node.string(), {}}, rows,
+                   80))
         return r;
-    if (pty.readUntil(bottomRowDrawn, 10000)) r.firstScreenMs = pty.elapsedMs();
+    if (pty.pumpUntil([&] { return bottomRowDrawn(pty.output); }, 10000, true)) r.firstScreenMs = pty.elapsedMs();
     r.bytes = pty.output.size();
     if (idle && r.firstScreenMs >= 0) {
         pty.drain(200, 200);
-        double before = cpuMs(pty.processId());
+        double before = pty.cpuMs();
         std::size_t bytesBefore = pty.output.size();
-        pty.listen(o.idleSeconds * 1000);  // no keys: just listen
-        double after = cpuMs(pty.processId());
+        pty.pumpFor(o.idleSeconds * 1000);  // no keys: just listen
+        double after = pty.cpuMs();
         std::printf("idle %d s: %.0f ms of processor time (utime+stime; %.0f ms at the first screen), "
                     "%zu bytes sent meanwhile\n",
                     o.idleSeconds, after - before, before, pty.output.size() - bytesBefore);
     }
-    pty.stop();
+    pty.stop(2000);
     fs::remove_all(node);
     return r;
 }

@@ -10,13 +10,15 @@
 
 #include "config/settings.h"
 #include "editor/text.h"
+#include "host/key_codes.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/screen.h"
 #include "terminal/shadow_window.h"
 
 namespace {
 
-constexpr KeyCode keysPerPass[] = {'x', 0x08, 0x4D00, 0x4B00, 0x5000, 0x4800, 0x7400, 0x7300};
+constexpr KeyCode keysPerPass[] = {'x',       Key::backspace, Key::right,     Key::left,
+                                   Key::down, Key::up,        Key::ctrlRight, Key::ctrlLeft};
 constexpr int keyCount = sizeof keysPerPass / sizeof keysPerPass[0];
 constexpr int sizes[] = {1024, 8 * 1024, 32 * 1024 - 800};
 const char* const positionNames[] = {"start", "middle", "end"};

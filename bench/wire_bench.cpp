@@ -5,6 +5,8 @@
 // against GNU nano doing the same under a pseudo-terminal, at its default
 // settings and at its best (-x: no help lines). Run on demand:
 //   build-bench/wire_bench [--no-nano]   (nano on PATH for its columns)
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -13,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_session.h"
 #include "bench/wire_node.h"
 #include "bench/wire_script.h"
 #include "host/console.h"
 #include "host/entry_point.h"
 #include "host/scripted/scripted_host.h"
 #include "host/utf8_codec.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 
@@ -246,7 +248,7 @@ Result playNano(const Session& s, const std::string& term, bool noHelp, const fs
     std::vector<std::string> command = {"nano", "--ignorercfiles", "--restricted", "--breaklonglines", "--fill=79"};
     if (noHelp) command.push_back("-x");
     command.push_back(s.nanoFile);
-    if (!pty.start(command, {"TERM=" + term, "LINES=25", "COLUMNS=80"}, root.string()))
+    if (!pty.start({command, {"TERM=" + term, "LINES=25", "COLUMNS=80"}, root.string(), {}}, 25, 80))
         return r;
     pty.drain(3000, 300);
     if (pty.output.empty()) return r;  // no nano here

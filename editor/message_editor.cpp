@@ -5,6 +5,7 @@
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/status_sink.h"
+#include "host/key_codes.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
 
@@ -16,24 +17,25 @@ constexpr int quoteTitleText = 13;
 
 struct FocusKey {
     KeyCode key;
+    const char* what;
     void (*run)(MessageEditor&);
 };
 
 // Keys of the editor itself while the quote pane has the focus.
 const FocusKey paneKeys[] = {
-    {Key::ctrlK, [](MessageEditor& e) { e.closeQuoteWindow(); }},
-    {Key::ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
+    {Key::ctrlK, "close the quote pane", [](MessageEditor& e) { e.closeQuoteWindow(); }},
+    {Key::ctrlQ, "back to the text", [](MessageEditor& e) { e.toggleQuoteFocus(); }},
 };
 
 // Keys of the editor itself while the text has the focus.
 const FocusKey textKeys[] = {
-    {Key::ctrlK,
+    {Key::ctrlK, "open or close the quote pane",
      [](MessageEditor& e) {
          if (!e.closeQuoteWindow()) e.openQuoteWindow();
      }},
-    {Key::ctrlQ, [](MessageEditor& e) { e.toggleQuoteFocus(); }},
-    {Key::ctrlU, [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
-    {Key::ctrlY, [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
+    {Key::ctrlQ, "over to the quote pane", [](MessageEditor& e) { e.toggleQuoteFocus(); }},
+    {Key::ctrlU, "restore the last cut row", [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
+    {Key::ctrlY, "cut the row", [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
 };
 
 template <std::size_t N>

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/dos_file.h"
-#include "terminal/key_input.h"
+#include "host/key_codes.h"
 #include "terminal/shadow_window.h"
 
 QuoteList::QuoteList(ShadowWindow* shown) : window(shown) {}
@@ -136,14 +136,19 @@ namespace {
 
 struct PaneKey {
     KeyCode key;
+    const char* what;
     bool (QuoteList::*move)();
 };
 
 constexpr PaneKey paneKeys[] = {
-    {Key::up, &QuoteList::lineUp},         {0x05, &QuoteList::lineUp},    // Ctrl-E
-    {Key::down, &QuoteList::lineDown},     {0x18, &QuoteList::lineDown},  // Ctrl-X
-    {Key::pageUp, &QuoteList::pageUp},     {0x12, &QuoteList::pageUp},    // Ctrl-R
-    {Key::pageDown, &QuoteList::pageDown}, {0x03, &QuoteList::pageDown},  // Ctrl-C
+    {Key::up, "line up", &QuoteList::lineUp},
+    {Key::ctrlE, "line up", &QuoteList::lineUp},
+    {Key::down, "line down", &QuoteList::lineDown},
+    {Key::ctrlX, "line down", &QuoteList::lineDown},
+    {Key::pageUp, "page up", &QuoteList::pageUp},
+    {Key::ctrlR, "page up", &QuoteList::pageUp},
+    {Key::pageDown, "page down", &QuoteList::pageDown},
+    {Key::ctrlC, "page down", &QuoteList::pageDown},
 };
 
 }  // namespace

@@ -49,6 +49,9 @@ public:
     virtual bool centerRow();
     virtual void drawWindow();
     virtual KeyCode handleKey(KeyCode k);
+    // What the key map does with k, in a few words; null for a key it does
+    // not hold (typed text, and the keys handed back as commands).
+    static const char* keyAction(KeyCode k);
 
     bool clear();
     // The first and the last position of the text (Ctrl-Home, Ctrl-End).
@@ -105,6 +108,9 @@ protected:
 private:
     // Stores a typed character, a tab's blanks or an overwrite; no wrap.
     bool typeChar(std::uint8_t c);
+    // Moves the cursor from row to the row next to it, keeping its column;
+    // the window follows by one row when the cursor leaves it.
+    void stepToRow(std::int16_t row, std::int16_t next);
 
     char wordBuffer[32] = {};
     char paragraphBuffer[1024] = {};

@@ -5,49 +5,52 @@
 
 #include "config/settings.h"
 #include "editor/text.h"
+#include "host/key_codes.h"
 
 namespace {
 
 struct KeyBinding {
     KeyCode key;
+    const char* what;
     TextOperation run;
 };
 
 // Calls go through the virtual operations, so a derived text takes part.
 const KeyBinding keyMap[] = {
-    {0x01, [](Text& t) { return t.wordLeft(); }},
-    {0x02, [](Text& t) { return t.centerRow(); }},
-    {0x03, [](Text& t) { return t.pageDown(); }},
-    {0x04, [](Text& t) { return t.cursorRight(); }},
-    {0x06, [](Text& t) { return t.wordRight(); }},
-    {0x07, [](Text& t) { return t.deleteChar(); }},
-    {0x08, [](Text& t) { return t.backspace(); }},
-    {0x0D, [](Text& t) { return t.insertChar('\n'); }},
-    {0x10, [](Text& t) { return t.rowEnd(); }},
-    {0x11, [](Text& t) { return t.clear(); }},
-    {0x12, [](Text& t) { return t.pageUp(); }},
-    {0x13, [](Text& t) { return t.cursorLeft(); }},
-    {0x14, [](Text& t) { return t.deleteWordRight(); }},
-    {0x16, [](Text& t) { t.toggleInsertMode(); return true; }},
-    {0x17, [](Text& t) { return t.rowHome(); }},
-    {0x18, [](Text& t) { return t.cursorDown(); }},
-    {0x19, [](Text& t) { return t.deleteRow(); }},
-    {0x7F, [](Text& t) { return t.deleteChar(); }},
-    {0x2500, [](Text&) { theSettings->rawKeys = !theSettings->rawKeys; return true; }},
-    {0x4700, [](Text& t) { return t.rowHome(); }},
-    {0x4800, [](Text& t) { return t.cursorUp(); }},
-    {0x4900, [](Text& t) { return t.pageUp(); }},
-    {0x4B00, [](Text& t) { return t.cursorLeft(); }},
-    {0x4D00, [](Text& t) { return t.cursorRight(); }},
-    {0x4F00, [](Text& t) { return t.rowEnd(); }},
-    {0x5000, [](Text& t) { return t.cursorDown(); }},
-    {0x5100, [](Text& t) { return t.pageDown(); }},
-    {0x5200, [](Text& t) { t.toggleInsertMode(); return true; }},
-    {0x5300, [](Text& t) { return t.deleteChar(); }},
-    {0x7300, [](Text& t) { return t.wordLeft(); }},
-    {0x7400, [](Text& t) { return t.wordRight(); }},
-    {0x7500, [](Text& t) { return t.textEnd(); }},   // Ctrl-End
-    {0x7700, [](Text& t) { return t.textStart(); }}, // Ctrl-Home
+    {Key::ctrlA, "word left", [](Text& t) { return t.wordLeft(); }},
+    {Key::ctrlB, "centre the row", [](Text& t) { return t.centerRow(); }},
+    {Key::ctrlC, "page down", [](Text& t) { return t.pageDown(); }},
+    {Key::ctrlD, "cursor right", [](Text& t) { return t.cursorRight(); }},
+    {Key::ctrlF, "word right", [](Text& t) { return t.wordRight(); }},
+    {Key::ctrlG, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
+    {Key::backspace, "delete before the cursor", [](Text& t) { return t.backspace(); }},
+    {Key::enter, "split the paragraph", [](Text& t) { return t.insertChar('\n'); }},
+    {Key::ctrlP, "end of the row", [](Text& t) { return t.rowEnd(); }},
+    {Key::ctrlQ, "clear the whole text", [](Text& t) { return t.clear(); }},
+    {Key::ctrlR, "page up", [](Text& t) { return t.pageUp(); }},
+    {Key::ctrlS, "cursor left", [](Text& t) { return t.cursorLeft(); }},
+    {Key::ctrlT, "delete the word right", [](Text& t) { return t.deleteWordRight(); }},
+    {Key::ctrlV, "insert or overwrite", [](Text& t) { t.toggleInsertMode(); return true; }},
+    {Key::ctrlW, "start of the row", [](Text& t) { return t.rowHome(); }},
+    {Key::ctrlX, "cursor down", [](Text& t) { return t.cursorDown(); }},
+    {Key::ctrlY, "delete the row", [](Text& t) { return t.deleteRow(); }},
+    {Key::rubout, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
+    {Key::altK, "raw keys on or off",
+     [](Text&) { theSettings->rawKeys = !theSettings->rawKeys; return true; }},
+    {Key::home, "start of the row", [](Text& t) { return t.rowHome(); }},
+    {Key::up, "cursor up", [](Text& t) { return t.cursorUp(); }},
+    {Key::pageUp, "page up", [](Text& t) { return t.pageUp(); }},
+    {Key::left, "cursor left", [](Text& t) { return t.cursorLeft(); }},
+    {Key::right, "cursor right", [](Text& t) { return t.cursorRight(); }},
+    {Key::end, "end of the row", [](Text& t) { return t.rowEnd(); }},
+    {Key::down, "cursor down", [](Text& t) { return t.cursorDown(); }},
+    {Key::pageDown, "page down", [](Text& t) { return t.pageDown(); }},
+    {Key::insert, "insert or overwrite", [](Text& t) { t.toggleInsertMode(); return true; }},
+    {Key::del, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
+    {Key::ctrlLeft, "word left", [](Text& t) { return t.wordLeft(); }},
+    {Key::ctrlRight, "word right", [](Text& t) { return t.wordRight(); }},
+    {Key::ctrlEnd, "end of the text", [](Text& t) { return t.textEnd(); }},
+    {Key::ctrlHome, "start of the text", [](Text& t) { return t.textStart(); }},
 };
 
 }  // namespace
@@ -56,6 +59,13 @@ TextOperation boundOperation(KeyCode k)
 {
     for (const KeyBinding& binding : keyMap)
         if (binding.key == k) return binding.run;
+    return nullptr;
+}
+
+const char* Text::keyAction(KeyCode k)
+{
+    for (const KeyBinding& binding : keyMap)
+        if (binding.key == k) return binding.what;
     return nullptr;
 }
 
@@ -121,19 +131,27 @@ bool Text::cursorRight()
     return false;
 }
 
+void Text::stepToRow(std::int16_t row, std::int16_t next)
+{
+    auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
+    placeInRow(column, next);
+    bool up = next < row;
+    if (up ? cursor < windowStart : cursor > windowEnd) {
+        if (up)
+            scrollUpOne();
+        else
+            scrollDownOne();
+        rewrap();
+    } else {
+        locateCursor();
+    }
+}
+
 bool Text::cursorUp()
 {
     std::int16_t row = currentRow();
-    if (row > 0) {
-        auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
-        placeInRow(column, static_cast<std::int16_t>(row - 1));
-        if (cursor < windowStart) {
-            scrollUpOne();
-            rewrap();
-        } else {
-            locateCursor();
-        }
-    }
+    if (row > 0)
+        stepToRow(row, static_cast<std::int16_t>(row - 1));
     return true;
 }
 
@@ -142,14 +160,7 @@ bool Text::cursorDown()
     std::int16_t row = currentRow();
     if (!rows.hasRow(static_cast<std::int16_t>(row + 1)))
         return false;
-    auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
-    placeInRow(column, static_cast<std::int16_t>(row + 1));
-    if (cursor > windowEnd) {
-        scrollDownOne();
-        rewrap();
-    } else {
-        locateCursor();
-    }
+    stepToRow(row, static_cast<std::int16_t>(row + 1));
     return true;
 }
 

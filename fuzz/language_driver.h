@@ -3,23 +3,17 @@
 // file; a table is either complete or the run ends through HostExit.
 #include <cstring>
 
-#include "config/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "host/scripted/scripted_host.h"
 
 namespace fuzz {
 
 // One run over the bytes of an input; aborts on a broken invariant.
 inline void runLanguage(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ProgramDir dir("language");
-    dir.put("English.LNG", data, size);
-
-    fuzz::Entered entered(dir.path);
-    ScriptedHost host;
-    host.values.userLanguage = "English";
-    Settings settings;
-    theSettings = &settings;
-    bool finished = host.run([&] { settings.language.loadLanguage(dir.prefix().c_str(), "English"); });
+    static const ProgramDir dir("language");
+    SettingsRun reader(dir, "English.LNG", data, size);
+    reader.host.values.userLanguage = "English";
+    bool finished = reader.run([](Settings& s, const char* prefix) { s.language.loadLanguage(prefix, "English"); });
+    const Settings& settings = reader.settings;
 
     for (int n = 0; n < LanguageTable::entryCount; ++n) {
         const char* entry = settings.language.entry(n);
@@ -33,8 +27,7 @@ inline void runLanguage(const std::uint8_t* data, std::size_t size) {
         if (n >= LanguageTable::requiredCount) FUZZ_CHECK(fetched[0] != '\0');
     }
     FUZZ_CHECK(getText(LanguageTable::entryCount) == nullptr);
-    FUZZ_CHECK(finished || host.logLines.size() == 1);
-    theSettings = nullptr;
+    FUZZ_CHECK(finished || reader.host.logLines.size() == 1);
 }
 
 }  // namespace fuzz

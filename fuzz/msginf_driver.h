@@ -3,24 +3,17 @@
 // in the current directory, read as start-up reads it.
 #include <cstring>
 
-#include "config/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "host/scripted/scripted_host.h"
 
 namespace fuzz {
 
 // One run over the bytes of an input; aborts on a broken invariant.
 inline void runMessageInfo(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ProgramDir dir("msginf");
-    dir.put("MSGINF", data, size);
-
-    fuzz::Entered entered(dir.path);
-    ScriptedHost host;
-    Settings settings;
-    theSettings = &settings;
-    bool finished = host.run([&] { settings.loadConfiguration(dir.prefix().c_str(), "Quorvex"); });
-    theSettings = nullptr;
+    static const ProgramDir dir("msginf");
+    SettingsRun reader(dir, "MSGINF", data, size);
+    bool finished = reader.loadConfiguration();
     FUZZ_CHECK(finished);
+    const Settings& settings = reader.settings;
 
     for (int n = Settings::from; n <= Settings::privateMsg; ++n) {
         const char* text = settings.items[n].text;

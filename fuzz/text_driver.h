@@ -12,6 +12,7 @@
 #include "editor/message.h"
 #include "editor/status_sink.h"
 #include "fuzz/fuzz_support.h"
+#include "host/key_codes.h"
 #include "host/scripted/scripted_host.h"
 #include "terminal/screen.h"
 #include "terminal/shadow_window.h"
@@ -20,8 +21,9 @@ namespace fuzz::text_checks {
 
 // Byte 0xFF picks the next byte's entry here; other bytes are keys as they stand.
 const KeyCode extendedKeys[] = {
-    0x4700, 0x4800, 0x4900, 0x4B00, 0x4D00, 0x4F00, 0x5000, 0x5100,
-    0x5200, 0x5300, 0x7300, 0x7400, 0x2500, 0x3B00, 0x6800, 0x1900,
+    Key::home,   Key::up,       Key::pageUp,   Key::left,     Key::right, Key::end,
+    Key::down,   Key::pageDown, Key::insert,   Key::del,      Key::ctrlLeft, Key::ctrlRight,
+    Key::altK,   Key::f1,       Key::altF1,    Key::altP,
 };
 constexpr std::uint8_t extendedPrefix = 0xFF;
 constexpr std::uint8_t importPrefix = 0xFE;  // load the file again at the cursor

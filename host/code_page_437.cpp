@@ -42,20 +42,6 @@ constexpr char32_t unicode[256] = {
 
 char32_t CodePage437::toUnicode(std::uint8_t c) { return unicode[c]; }
 
-void CodePage437::appendUtf8(std::uint8_t c, std::string& out) {
-    char32_t u = unicode[c];
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
-
 int CodePage437::fromUnicode(char32_t u) {
     if (u < 0x80) return static_cast<int>(u);
     for (int c = 0x80; c < 0x100; ++c)

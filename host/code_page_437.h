@@ -7,8 +7,6 @@
 class CodePage437 {
 public:
     static char32_t toUnicode(std::uint8_t c);
-    // Appends the UTF-8 bytes of c to out.
-    static void appendUtf8(std::uint8_t c, std::string& out);
     // The cell that shows u, for text coming in: ASCII as itself, the rest
     // among 0x80..0xFF; -1 when there is none. The glyphs of the control
     // cells 0x01..0x1F and 0x7F are never given back, so a typed or stored

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/ansi_colour.h"
+
 Console::Console(int rows) : rowCount(std::max(rows, 1)), cells(static_cast<std::size_t>(rowCount) * width) {}
 
 const Console::Cell& Console::cell(int col, int row) const {
@@ -21,25 +23,11 @@ void Console::setCursor(int col, int row) {
 }
 
 void Console::scrollUp(int top, int bottom, int lines, TextAttr fill) {
-    top = std::max(top, 0);
-    bottom = std::min(bottom, rowCount - 1);
-    if (top > bottom) return;
-    int band = bottom - top + 1;
-    if (lines <= 0 || lines > band) lines = band;
-    for (int r = top; r <= bottom; ++r)
-        for (int c = 0; c < width; ++c)
-            setCell(c, r, r + lines <= bottom ? cell(c, r + lines) : Cell{' ', fill});
+    scrollArea(top, 0, bottom, width - 1, lines, true, fill);
 }
 
 void Console::scrollDown(int top, int bottom, int lines, TextAttr fill) {
-    top = std::max(top, 0);
-    bottom = std::min(bottom, rowCount - 1);
-    if (top > bottom) return;
-    int band = bottom - top + 1;
-    if (lines <= 0 || lines > band) lines = band;
-    for (int r = bottom; r >= top; --r)
-        for (int c = 0; c < width; ++c)
-            setCell(c, r, r - lines >= top ? cell(c, r - lines) : Cell{' ', fill});
+    scrollArea(top, 0, bottom, width - 1, lines, false, fill);
 }
 
 std::string Console::rowText(int row) const {
@@ -188,7 +176,6 @@ void Console::DL() { scrollUp(curRow, rowCount - 1, std::min(param(0, 1), rowCou
 
 // SGR: colours and attributes; ANSI colour numbers map back to PC ones.
 void Console::SGR() {
-    static constexpr std::uint8_t pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     if (paramCount == 0) drawAttr = 0x07;
     for (int i = 0; i < paramCount; ++i) {
         int p = params[i];
@@ -203,11 +190,11 @@ void Console::SGR() {
         else if (p == 25)
             drawAttr &= 0x7F;
         else if (p >= 30 && p <= 37)
-            drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | pcColour[p - 30]);
+            drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | AnsiColour::toPc(p - 30));
         else if (p == 39)
             drawAttr = static_cast<TextAttr>((drawAttr & 0xF8) | 0x07);
         else if (p >= 40 && p <= 47)
-            drawAttr = static_cast<TextAttr>((drawAttr & 0x8F) | (pcColour[p - 40] << 4));
+            drawAttr = static_cast<TextAttr>((drawAttr & 0x8F) | (AnsiColour::toPc(p - 40) << 4));
         else if (p == 49)
             drawAttr &= 0x8F;
     }
@@ -252,8 +239,8 @@ void Console::avatarDispatch() {
     case 0x06: moveBy(1, 0); break;
     case 0x07: fill(curCol, curRow, width - curCol); break;
     case 0x08: setCursor(a[1] - 1, a[0] - 1); break;
-    case 0x0A: scrollArea(a[1] - 1, a[2] - 1, a[3] - 1, a[4] - 1, a[0], true); break;
-    case 0x0B: scrollArea(a[1] - 1, a[2] - 1, a[3] - 1, a[4] - 1, a[0], false); break;
+    case 0x0A: scrollArea(a[1] - 1, a[2] - 1, a[3] - 1, a[4] - 1, a[0], true, drawAttr); break;
+    case 0x0B: scrollArea(a[1] - 1, a[2] - 1, a[3] - 1, a[4] - 1, a[0], false, drawAttr); break;
     default: break;
     }
 }
@@ -285,7 +272,7 @@ void Console::fill(int col, int row, int count) {
 
 void Console::moveBy(int dCol, int dRow) { setCursor(curCol + dCol, curRow + dRow); }
 
-void Console::scrollArea(int top, int left, int bottom, int right, int lines, bool up) {
+void Console::scrollArea(int top, int left, int bottom, int right, int lines, bool up, TextAttr fill) {
     top = std::max(top, 0);
     left = std::max(left, 0);
     bottom = std::min(bottom, rowCount - 1);
@@ -297,6 +284,6 @@ void Console::scrollArea(int top, int left, int bottom, int right, int lines, bo
         int r = up ? top + i : bottom - i;
         int from = up ? r + lines : r - lines;
         bool inside = up ? from <= bottom : from >= top;
-        for (int c = left; c <= right; ++c) setCell(c, r, inside ? cell(c, from) : Cell{' ', drawAttr});
+        for (int c = left; c <= right; ++c) setCell(c, r, inside ? cell(c, from) : Cell{' ', fill});
     }
 }

@@ -12,6 +12,7 @@ class Console {
 public:
     static constexpr int width = 80;
     static constexpr std::uint16_t defaultCursorShape = 0x0607;  // start 6, end 7
+    // Bit 5 of the start line: no cursor, whatever the rest of the shape.
     static constexpr std::uint16_t hiddenCursorShape = 0x2000;
 
     struct Cell {
@@ -70,7 +71,9 @@ private:
     void clearAll();
     void fill(int col, int row, int count);
     void moveBy(int dCol, int dRow);
-    void scrollArea(int top, int left, int bottom, int right, int lines, bool up);
+    // Scrolls a rectangle, clipped to the screen, by lines (0 or more than
+    // its height: blanks it), filling the freed rows with blanks in fill.
+    void scrollArea(int top, int left, int bottom, int right, int lines, bool up, TextAttr fill);
 
     void csiDispatch(std::uint8_t final);
     void avatarDispatch();

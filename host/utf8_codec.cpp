@@ -91,7 +91,7 @@ void Utf8Codec::poll(std::int32_t now) {
 
 void Utf8Codec::encodeText(std::uint8_t c, std::string& bytes) {
     out = Out::text;
-    CodePage437::appendUtf8(c, bytes);
+    appendCell(c, bytes);
 }
 
 void Utf8Codec::encode(const char* bytes, std::size_t n, std::string& into) {
@@ -146,7 +146,27 @@ std::string Utf8Codec::fromCodePage437(const std::string& cp437) {
     for (char b : cp437) {
         auto c = static_cast<std::uint8_t>(b);
         if (c < 0x80) utf8.push_back(b);
-        else CodePage437::appendUtf8(c, utf8);
+        else appendCell(c, utf8);
     }
     return utf8;
+}
+
+void Utf8Codec::appendCell(std::uint8_t c, std::string& out) { appendCharacter(CodePage437::toUnicode(c), out); }
+
+void Utf8Codec::appendCharacter(char32_t u, std::string& out) {
+    if (u < 0x80) {
+        out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else if (u < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
 }

@@ -29,6 +29,10 @@ public:
     // sequence becomes one "?"; control bytes stay as they are.
     static std::string toCodePage437(const std::string& utf8);
     static std::string fromCodePage437(const std::string& cp437);
+    // Appends the UTF-8 bytes (one to four) of the character u.
+    static void appendCharacter(char32_t u, std::string& out);
+    // Appends the UTF-8 bytes of the character code page 437 cell c shows.
+    static void appendCell(std::uint8_t c, std::string& out);
 
 private:
     enum class Out : std::uint8_t { text, esc, csi, avatar, avatarArgs };

@@ -2,13 +2,11 @@
 
 #include <cstdlib>
 
+#include "host/ansi_colour.h"
 #include "host/console.h"
 #include "host/host_services.h"
 
 namespace {
-// PC colour number -> ANSI colour number.
-constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 int decimalDigits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 }  // namespace
 
@@ -42,7 +40,7 @@ bool Ansi::colorChanges(TextAttr attr) {
 bool Ansi::setColor(TextAttr attr) {
     if (!colorChanges(attr)) return true;
     HostPrintf("\x1b[0%s%s;%d;%dm", (attr & 0x80) ? ";5" : "", (attr & 0x08) ? ";1" : "",
-               30 + ansiColour[attr & 7], 40 + ansiColour[(attr >> 4) & 7]);
+               30 + AnsiColour::fromPc(attr & 7), 40 + AnsiColour::fromPc((attr >> 4) & 7));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/key_input.h"
 
+#include <cstddef>
 
 #include "config/settings.h"
 #include "host/host.h"
@@ -12,54 +13,62 @@ namespace {
 
 constexpr int paramLimit = 9999;  // a longer number is held at this
 
-// The number of "ESC [ n ~" to its key; 0 for a key the editor has no use for
-// (F2..F12 and the rest are dropped). 1/4 are PuTTY's Home/End, 7/8 rxvt's.
-KeyCode tildeKey(int n) {
-    switch (n) {
-    case 1: case 7: return Key::home;
-    case 2: return Key::insert;
-    case 3: return Key::del;
-    case 4: case 8: return Key::end;
-    case 5: return Key::pageUp;
-    case 6: return Key::pageDown;
-    case 11: return Key::f1;
-    default: return 0;
-    }
+// One entry of a sequence-to-key table: the number or final byte that
+// names the key, the key, and what sends it.
+struct SequenceKey {
+    int code;
+    KeyCode key;
+    const char* what;
+};
+
+template <std::size_t N>
+KeyCode lookUp(const SequenceKey (&table)[N], int code) {
+    for (const SequenceKey& entry : table)
+        if (entry.code == code) return entry.key;
+    return 0;
 }
 
-// The final byte of "ESC [ ... x" to its key, 0 for none. K is End and V, U, @
-// are PgUp, PgDn, Ins on BBS terminals; F2..F4 (Q, R, S) are dropped.
-KeyCode csiLetterKey(std::uint8_t c) {
-    switch (c) {
-    case 'A': return Key::up;
-    case 'B': return Key::down;
-    case 'C': return Key::right;
-    case 'D': return Key::left;
-    case 'H': return Key::home;
-    case 'F': case 'K': return Key::end;
-    case 'V': return Key::pageUp;
-    case 'U': return Key::pageDown;
-    case '@': return Key::insert;
-    case 'P': return Key::f1;
-    default: return 0;
-    }
-}
+// "ESC [ n ~". The keys the editor has no use for (F2..F12 and the rest)
+// are not here and are dropped.
+constexpr SequenceKey tildeKeys[] = {
+    {1, Key::home, "Home (PuTTY)"},
+    {2, Key::insert, "Insert"},
+    {3, Key::del, "Delete"},
+    {4, Key::end, "End (PuTTY)"},
+    {5, Key::pageUp, "Page Up"},
+    {6, Key::pageDown, "Page Down"},
+    {7, Key::home, "Home (rxvt)"},
+    {8, Key::end, "End (rxvt)"},
+    {11, Key::f1, "F1"},
+};
+
+// The final byte of "ESC [ ... x"; F2..F4 (Q, R, S) are dropped.
+constexpr SequenceKey csiLetterKeys[] = {
+    {'A', Key::up, "Up"},
+    {'B', Key::down, "Down"},
+    {'C', Key::right, "Right"},
+    {'D', Key::left, "Left"},
+    {'H', Key::home, "Home"},
+    {'F', Key::end, "End"},
+    {'K', Key::end, "End (BBS terminals)"},
+    {'V', Key::pageUp, "Page Up (BBS terminals)"},
+    {'U', Key::pageDown, "Page Down (BBS terminals)"},
+    {'@', Key::insert, "Insert (BBS terminals)"},
+    {'P', Key::f1, "F1"},
+};
 
 // "ESC O x". Cursor keys are reset to normal mode at start-up, so ESC O C / D
 // are PuTTY's Ctrl-Right/Left; lower-case finals (keypad keys, F5 on BBS
 // terminals) are dropped.
-KeyCode ss3Key(std::uint8_t c) {
-    switch (c) {
-    case 'A': return Key::up;
-    case 'B': return Key::down;
-    case 'C': return Key::ctrlRight;
-    case 'D': return Key::ctrlLeft;
-    case 'H': return Key::home;
-    case 'F': return Key::end;
-    case 'P': return Key::f1;
-    default: return 0;
-    }
-}
+constexpr SequenceKey ss3Keys[] = {
+    {'A', Key::up, "Up"},
+    {'B', Key::down, "Down"},
+    {'C', Key::ctrlRight, "Ctrl-Right (PuTTY)"},
+    {'D', Key::ctrlLeft, "Ctrl-Left (PuTTY)"},
+    {'H', Key::home, "Home"},
+    {'F', Key::end, "End"},
+    {'P', Key::f1, "F1"},
+};
 
 // A modified key is the plain key, but Ctrl turns Left/Right into word moves
 // and Home/End into the start and end of the text.
@@ -86,7 +95,7 @@ constexpr KeyCode localKeys[] = {
 };
 
 bool editorTakesLocal(KeyCode k) {
-    if (k >= Key::altF1 && k <= Key::altF10 && (k & 0xFF) == 0) return true;
+    if (Key::altFunctionIndex(k) >= 0) return true;
     for (KeyCode t : localKeys)
         if (t == k) return true;
     return false;
@@ -239,11 +248,11 @@ KeyCode KeyInput::keyOf(const Sequence& s) const {
     if (s.privateMark != 0 || s.intermediate) return 0;
     KeyCode k = 0;
     if (s.introducer == 'O') {
-        k = ss3Key(s.final);
+        k = lookUp(ss3Keys, s.final);
     } else if (s.final == '~') {
-        k = tildeKey(s.params[0]);
+        k = lookUp(tildeKeys, s.params[0]);
     } else {
-        k = csiLetterKey(s.final);
+        k = lookUp(csiLetterKeys, s.final);
     }
     return k == 0 ? 0 : withModifier(k, s.modifier());
 }

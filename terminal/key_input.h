@@ -1,45 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "host/key_codes.h"
 #include "host/types.h"
 #include "terminal/key_queue.h"
 #include "terminal/stopwatch.h"
-
-// Extended keys by their PC scan codes.
-namespace Key {
-constexpr KeyCode altP = 0x1900;
-constexpr KeyCode altK = 0x2500;
-constexpr KeyCode altB = 0x3000;
-constexpr KeyCode f1 = 0x3B00;
-constexpr KeyCode home = 0x4700;
-constexpr KeyCode up = 0x4800;
-constexpr KeyCode pageUp = 0x4900;
-constexpr KeyCode left = 0x4B00;
-constexpr KeyCode right = 0x4D00;
-constexpr KeyCode end = 0x4F00;
-constexpr KeyCode down = 0x5000;
-constexpr KeyCode pageDown = 0x5100;
-constexpr KeyCode insert = 0x5200;
-constexpr KeyCode del = 0x5300;
-constexpr KeyCode altF1 = 0x6800;
-constexpr KeyCode altF10 = 0x7100;
-constexpr KeyCode ctrlLeft = 0x7300;
-constexpr KeyCode ctrlRight = 0x7400;
-constexpr KeyCode ctrlEnd = 0x7500;
-constexpr KeyCode ctrlHome = 0x7700;
-constexpr KeyCode backspace = 0x08;
-constexpr KeyCode ctrlK = 0x0B;
-constexpr KeyCode ctrlL = 0x0C;
-constexpr KeyCode enter = 0x0D;
-constexpr KeyCode ctrlN = 0x0E;
-constexpr KeyCode ctrlO = 0x0F;
-constexpr KeyCode ctrlQ = 0x11;
-constexpr KeyCode ctrlU = 0x15;
-constexpr KeyCode ctrlY = 0x19;
-constexpr KeyCode ctrlZ = 0x1A;
-constexpr KeyCode escape = 0x1B;
-constexpr KeyCode rubout = 0x7F;
-}  // namespace Key
 
 // Merges the caller's keys (with their cursor sequences decoded) and the
 // local keyboard's keys into one queued stream, the caller's first.

@@ -52,6 +52,6 @@ void LocalScreen::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t
     HostConsole().scrollDown(top, bottom, lines, attr);
 }
 
-void LocalScreen::hideCursor() { HostConsole().setCursorShape(hiddenShape); }
+void LocalScreen::hideCursor() { HostConsole().setCursorShape(Console::hiddenCursorShape); }
 
 void LocalScreen::showCursor() { HostConsole().setCursorShape(startShape); }

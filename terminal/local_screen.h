@@ -3,17 +3,13 @@
 
 #include "host/types.h"
 #include "terminal/cursor_pos.h"
+#include "terminal/last_column.h"
 
 // Direct access to the local console: its cells, cursor, cursor shape and
 // scrolling, for what the host does not mirror and for drawing without a
 // terminal driver.
 class LocalScreen : public CursorPos {
 public:
-    static constexpr std::uint16_t hiddenShape = 0x2000;
-    // The last column is never written: VT-style terminals hold the wrap
-    // there while BBS terminals wrap at once, so the two would part.
-    static constexpr std::uint8_t lastWritableCol = 78;
-
     LocalScreen();
 
     void gotoXY(std::uint8_t newCol, std::uint8_t newRow);
@@ -28,7 +24,7 @@ public:
     // control bytes are dropped.
     void print(const char* text);
 
-    // Blanks from the remembered column to column 78 in the current colour.
+    // Blanks from the remembered column to lastWritableCol in the current colour.
     void clearToEol();
     void clearScreen();
     // Scrolls rows top..bottom by lines (0 blanks the band), filling with

@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "host/types.h"
+#include "terminal/last_column.h"
 #include "terminal/shadow_row.h"
 
 // A rectangle of the screen whose rows remember what is wanted and what is
 // shown, so that an update sends only what changed over the caller's line.
 class ShadowWindow {
 public:
-    // The last screen column is never written, so the window ends at 78.
-    static constexpr std::uint8_t lastCol = 78;
-
     ShadowWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, TextAttr attr);
     ~ShadowWindow();
     ShadowWindow(const ShadowWindow&) = delete;

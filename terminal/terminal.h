@@ -3,15 +3,12 @@
 
 #include "host/types.h"
 #include "terminal/cursor_pos.h"
+#include "terminal/last_column.h"
 
 // A caller's terminal that can do none of the screen operations; it writes
 // characters and text and keeps track of the caller's cursor column.
 class Terminal {
 public:
-    // The last column is never written: BBS terminals wrap at once there,
-    // VT-style ones hold the wrap, and relative moves would then part.
-    static constexpr std::uint8_t lastWritableCol = 78;
-
     Terminal() = default;
     virtual ~Terminal() = default;
     Terminal(const Terminal&) = delete;

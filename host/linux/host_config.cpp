@@ -71,6 +71,13 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
     std::string value = trimmed(line.substr(eq + 1));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     long n = 0;
+    // n from value, in lo..hi; else the error says what the name takes.
+    auto number = [&](long lo, long hi, const char* what) {
+        if (parseNumber(value, lo, hi, n)) return true;
+        error = name + " must be " + what + " from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " +
+                value;
+        return false;
+    };
     if (name == "SYSOP") {
         sysopName = value;
     } else if (name == "LOGFILE") {
@@ -89,23 +96,14 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
         }
         receiveCommand = command;
     } else if (name == "RECEIVEWAIT") {
-        if (!parseNumber(value, 1, 3600, n)) {
-            error = "RECEIVEWAIT must be seconds from 1 to 3600: " + value;
-            return false;
-        }
+        if (!number(1, 3600, "seconds")) return false;
         receiveWaitSeconds = static_cast<int>(n);
     } else if (name == "ROWS") {
-        if (!parseNumber(value, 10, 100, n)) {
-            error = "ROWS must be a number from 10 to 100: " + value;
-            return false;
-        }
+        if (!number(10, 100, "a number")) return false;
         displayRows = static_cast<int>(n);
         displayRowsSet = true;
     } else if (name == "IDLETIMEOUT") {
-        if (!parseNumber(value, 0, 86400, n)) {
-            error = "IDLETIMEOUT must be seconds from 0 to 86400: " + value;
-            return false;
-        }
+        if (!number(0, 86400, "seconds")) return false;
         idleTimeoutSeconds = static_cast<int>(n);
     } else if (name.rfind("ALT-F", 0) == 0 && parseNumber(name.substr(5), 1, 10, n)) {
         altFunctionMacros[static_cast<std::size_t>(n - 1)] = value.substr(0, HostValues::macroLength);

@@ -16,6 +16,165 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// One word a choice option takes, case aside, and what it stands for.
+template <typename T>
+struct Choice {
+    const char* word;
+    T value;
+};
+
+template <typename T, std::size_t N>
+bool choose(const std::string& value, const Choice<T> (&choices)[N], T& out) {
+    std::string word = lowered(value);
+    for (const Choice<T>& c : choices) {
+        if (word == c.word) {
+            out = c.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string setLine(HostOptions& o, HostOptions::Line line) {
+    o.line = line;
+    o.lineGiven = true;
+    return {};
+}
+
+std::string setNumber(const std::string& value, long low, long high, long& out, const char* what) {
+    return parseNumber(value, low, high, out) ? std::string() : std::string("bad ") + what + ": " + value;
+}
+
+std::string setSocket(HostOptions& o, const std::string& value) {
+    long n = 0;
+    if (std::string why = setNumber(value, 0, 65535, n, "socket descriptor"); !why.empty()) return why;
+    o.socketFd = static_cast<int>(n);
+    return setLine(o, HostOptions::Line::socket);
+}
+
+std::string setScreenLength(HostOptions& o, const std::string& value) {
+    long n = 0;
+    std::string why = setNumber(value, HostValues::minScreenLength, HostValues::maxScreenLength, n,
+                                "screen length");
+    if (why.empty()) o.screenLength = static_cast<int>(n);
+    return why;
+}
+
+std::string setSpeed(HostOptions& o, const std::string& value) {
+    long n = 0;
+    std::string why = setNumber(value, 0, 2147483647L, n, "speed");
+    if (why.empty()) o.speed = static_cast<std::int32_t>(n);
+    return why;
+}
+
+std::string setEmulation(HostOptions& o, const std::string& value) {
+    static const Choice<std::uint16_t> words[] = {
+        {"ansi", HostValues::flagAnsi}, {"avatar", HostValues::flagAvatar}, {"none", 0}};
+    std::uint16_t flags = 0;
+    if (!choose(value, words, flags)) return "bad emulation (ansi, avatar or none): " + value;
+    o.emulationFlags = flags;
+    return {};
+}
+
+std::string setRubout(HostOptions& o, const std::string& value) {
+    static const Choice<HostValues::Rubout> words[] = {{"ask", HostValues::Rubout::ask},
+                                                       {"backspace", HostValues::Rubout::backspace},
+                                                       {"delete", HostValues::Rubout::deleteChar}};
+    return choose(value, words, o.rubout) ? std::string() : "bad rubout (ask, backspace or delete): " + value;
+}
+
+std::string setCharset(HostOptions& o, const std::string& value) {
+    static const Choice<bool> words[] = {{"utf-8", true}, {"utf8", true}, {"cp437", false}};
+    return choose(value, words, o.utf8) ? std::string() : "bad charset (utf-8 or cp437): " + value;
+}
+
+// A value that must not be empty; what names it in the complaint.
+std::string setNonEmpty(std::string& field, const std::string& value, const char* option, const char* what) {
+    if (value.empty()) return std::string("option ") + option + " needs " + what;
+    field = value;
+    return {};
+}
+
+// One command line option: how it is written, what --help says of it (a
+// '\n' starts a continuation line) and what it sets. A null valueName
+// makes a flag; a null set makes an option the host passes to the editor.
+struct OptionSpec {
+    const char* name;
+    const char* valueName;
+    const char* help;
+    // The problem with the value (empty for a flag), or "" once set.
+    std::string (*set)(HostOptions& o, const std::string& value);
+};
+
+using Value = const std::string&;
+
+// The host's options in --help's order; parse() looks them up here.
+const OptionSpec hostOptions[] = {
+    {"--local", nullptr, "the sysop at this terminal (speed 0)",
+     [](HostOptions& o, Value) { return setLine(o, HostOptions::Line::local); }},
+    {"--stdio", nullptr, "the caller on standard input and output (default)",
+     [](HostOptions& o, Value) { return setLine(o, HostOptions::Line::stdio); }},
+    {"--socket", "FD", "the caller on inherited socket FD", setSocket},
+    {"--telnet", nullptr, "the caller's line carries the telnet protocol",
+     [](HostOptions& o, Value) { o.telnet = true; return std::string(); }},
+    {"--charset", "utf-8|cp437", "the caller's terminal (default: cp437)", setCharset},
+    {"--drop", "FILE", "user values from DOOR32.SYS, DOOR.SYS or DORINFO*.DEF",
+     [](HostOptions& o, Value v) { return setNonEmpty(o.dropFile, v, "--drop", "a file name"); }},
+    {"--system-dir", "DIR", "the BBS system directory, where MSGTMP is (default: .)",
+     [](HostOptions& o, Value v) { return setNonEmpty(o.systemDir, v, "--system-dir", "a directory"); }},
+    {"--user", "NAME", "the user's name", [](HostOptions& o, Value v) { o.userName = v; return std::string(); }},
+    {"--sysop", "NAME", "the sysop's name", [](HostOptions& o, Value v) { o.sysopName = v; return std::string(); }},
+    {"--language", "NAME", "the user's language (default: English)",
+     [](HostOptions& o, Value v) { o.language = v; return std::string(); }},
+    {"--screen-length", "N", "the caller's screen lines (default: 24)", setScreenLength},
+    {"--emulation", "ansi|avatar|none", "the caller's terminal (default: none)", setEmulation},
+    {"--speed", "N", "the connection speed (default: 38400)", setSpeed},
+    {"--host-config", "FILE", "the host's own settings",
+     [](HostOptions& o, Value v) { return setNonEmpty(o.hostConfig, v, "--host-config", "a file name"); }},
+    {"--rubout", "ask|backspace|delete",
+     "what the caller's 0x7F key does (default: ask\nthe terminal: Backspace on VT-style terminals)", setRubout},
+    {"--drafts", nullptr, "on hang-up or idle time-out save the caller's text\n(for a BBS that keeps it as a draft)",
+     [](HostOptions& o, Value) { o.drafts = true; return std::string(); }},
+    {"--help", nullptr, "this text", [](HostOptions& o, Value) { o.action = HostOptions::Action::help; return std::string(); }},
+    {"--version", nullptr, "the version",
+     [](HostOptions& o, Value) { o.action = HostOptions::Action::version; return std::string(); }},
+};
+
+// The editor's own options: the host only shows them, and passes them on.
+const OptionSpec editorOptions[] = {
+    {"-L", "file", "read the message to answer from file (kept)", nullptr},
+    {"-S", "file", "save the new message to file", nullptr},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& o : hostOptions) {
+        if (name == o.name) return &o;
+    }
+    return nullptr;
+}
+
+std::string written(const OptionSpec& o) {
+    return o.valueName ? std::string(o.name) + ' ' + o.valueName : std::string(o.name);
+}
+
+// The help column: options this wide or wider push their text right.
+constexpr std::size_t helpColumn = 25;
+
+void addHelpRow(std::string& out, const OptionSpec& o) {
+    std::string row = "  " + written(o);
+    row.append(row.size() + 2 > helpColumn ? 2 : helpColumn - row.size(), ' ');
+    for (const char* c = o.help; *c != '\0'; ++c) {
+        row.push_back(*c);
+        if (*c == '\n') row.append(helpColumn, ' ');
+    }
+    out += row + '\n';
+}
+
 }  // namespace
 
 bool HostOptions::fail(const std::string& text) {
@@ -33,101 +192,31 @@ bool HostOptions::parse(int argc, const char* const* argv) {
         std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
             editorArgs.push_back(arg);
-            continue;
-        }
-        // "--name=value" and "--name value" both work.
-        std::string name = arg, value;
-        bool inlineValue = false;
-        if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            inlineValue = true;
-        }
-        auto takeValue = [&]() {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) return false;
-            value = argv[++i];
-            return true;
-        };
-        auto flag = [&]() { return !inlineValue || fail("option " + name + " takes no value"); };
-        long n = 0;
-        if (name == "--local") {
-            if (!flag()) return false;
-            line = Line::local;
-            lineGiven = true;
-        } else if (name == "--stdio") {
-            if (!flag()) return false;
-            line = Line::stdio;
-            lineGiven = true;
-        } else if (name == "--telnet") {
-            if (!flag()) return false;
-            telnet = true;
-        } else if (name == "--drafts") {
-            if (!flag()) return false;
-            drafts = true;
-        } else if (name == "--help") {
-            if (!flag()) return false;
-            action = Action::help;
-        } else if (name == "--version") {
-            if (!flag()) return false;
-            action = Action::version;
-        } else if (name == "--socket" || name == "--drop" || name == "--system-dir" ||
-                   name == "--user" || name == "--sysop" || name == "--language" ||
-                   name == "--screen-length" || name == "--emulation" || name == "--speed" ||
-                   name == "--host-config" || name == "--rubout" || name == "--charset") {
-            if (!takeValue()) return fail("option " + name + " needs a value");
-            if (name == "--socket") {
-                if (!parseNumber(value, 0, 65535, n)) return fail("bad socket descriptor: " + value);
-                line = Line::socket;
-                lineGiven = true;
-                socketFd = static_cast<int>(n);
-            } else if (name == "--drop") {
-                if (value.empty()) return fail("option --drop needs a file name");
-                dropFile = value;
-            } else if (name == "--system-dir") {
-                if (value.empty()) return fail("option --system-dir needs a directory");
-                systemDir = value;
-            } else if (name == "--user") {
-                userName = value;
-            } else if (name == "--sysop") {
-                sysopName = value;
-            } else if (name == "--language") {
-                language = value;
-            } else if (name == "--screen-length") {
-                if (!parseNumber(value, HostValues::minScreenLength, HostValues::maxScreenLength, n)) return fail("bad screen length: " + value);
-                screenLength = static_cast<int>(n);
-            } else if (name == "--emulation") {
-                for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (value == "ansi") emulationFlags = HostValues::flagAnsi;
-                else if (value == "avatar") emulationFlags = HostValues::flagAvatar;
-                else if (value == "none") emulationFlags = 0;
-                else return fail("bad emulation (ansi, avatar or none): " + value);
-            } else if (name == "--rubout") {
-                for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (value == "ask") rubout = HostValues::Rubout::ask;
-                else if (value == "backspace") rubout = HostValues::Rubout::backspace;
-                else if (value == "delete") rubout = HostValues::Rubout::deleteChar;
-                else return fail("bad rubout (ask, backspace or delete): " + value);
-            } else if (name == "--charset") {
-                for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (value == "utf-8" || value == "utf8") utf8 = true;
-                else if (value == "cp437") utf8 = false;
-                else return fail("bad charset (utf-8 or cp437): " + value);
-            } else if (name == "--speed") {
-                if (!parseNumber(value, 0, 2147483647L, n)) return fail("bad speed: " + value);
-                speed = static_cast<std::int32_t>(n);
-            } else {
-                if (value.empty()) return fail("option --host-config needs a file name");
-                hostConfig = value;
-            }
-        } else if (name == "--") {
+        } else if (arg.substr(0, arg.find('=')) == "--") {
             // Everything after "--" is the editor's.
             for (++i; i < argc; ++i) editorArgs.emplace_back(argv[i]);
-        } else {
-            return fail("unknown option: " + name);
+        } else if (!takeOption(arg, i, argc, argv)) {
+            return false;
         }
     }
     return true;
+}
+
+bool HostOptions::takeOption(const std::string& arg, int& i, int argc, const char* const* argv) {
+    // "--name=value" and "--name value" both work.
+    std::size_t eq = arg.find('=');
+    std::string name = arg.substr(0, eq), value;
+    const OptionSpec* option = findOption(name);
+    if (option == nullptr) return fail("unknown option: " + name);
+    if (eq != std::string::npos) {
+        if (option->valueName == nullptr) return fail("option " + name + " takes no value");
+        value = arg.substr(eq + 1);
+    } else if (option->valueName != nullptr) {
+        if (i + 1 >= argc) return fail("option " + name + " needs a value");
+        value = argv[++i];
+    }
+    std::string why = option->set(*this, value);
+    return why.empty() || fail(why);
 }
 
 HostValues HostOptions::values(const DropFile* drop, const HostConfig& config,
@@ -155,28 +244,11 @@ HostValues HostOptions::values(const DropFile* drop, const HostConfig& config,
 }
 
 std::string HostOptions::usage() {
-    return "Usage: quorvex [host options] [-L file] [-S file]\n"
-           "Host options:\n"
-           "  --local                the sysop at this terminal (speed 0)\n"
-           "  --stdio                the caller on standard input and output (default)\n"
-           "  --socket FD            the caller on inherited socket FD\n"
-           "  --telnet               the caller's line carries the telnet protocol\n"
-           "  --charset utf-8|cp437  the caller's terminal (default: cp437)\n"
-           "  --drop FILE            user values from DOOR32.SYS, DOOR.SYS or DORINFO*.DEF\n"
-           "  --system-dir DIR       the BBS system directory, where MSGTMP is (default: .)\n"
-           "  --user NAME            the user's name\n"
-           "  --sysop NAME           the sysop's name\n"
-           "  --language NAME        the user's language (default: English)\n"
-           "  --screen-length N      the caller's screen lines (default: 24)\n"
-           "  --emulation ansi|avatar|none   the caller's terminal (default: none)\n"
-           "  --speed N              the connection speed (default: 38400)\n"
-           "  --host-config FILE     the host's own settings\n"
-           "  --rubout ask|backspace|delete   what the caller's 0x7F key does (default: ask\n"
-           "                         the terminal: Backspace on VT-style terminals)\n"
-           "  --drafts               on hang-up or idle time-out save the caller's text\n"
-           "                         (for a BBS that keeps it as a draft)\n"
-           "  --help, --version      this text, the version\n"
-           "Editor options:\n"
-           "  -L file                read the message to answer from file (kept)\n"
-           "  -S file                save the new message to file\n";
+    std::string out = "Usage: quorvex [host options]";
+    for (const OptionSpec& o : editorOptions) out += " [" + written(o) + "]";
+    out += "\nHost options:\n";
+    for (const OptionSpec& o : hostOptions) addHelpRow(out, o);
+    out += "Editor options:\n";
+    for (const OptionSpec& o : editorOptions) addHelpRow(out, o);
+    return out;
 }

@@ -49,6 +49,8 @@ public:
     static bool safeLanguage(const std::string& name);
 
 private:
+    // One "--name" or "--name=value" at argv[i]; i moves past a separate value.
+    bool takeOption(const std::string& arg, int& i, int argc, const char* const* argv);
     bool fail(const std::string& text);
     std::string problem;
 };

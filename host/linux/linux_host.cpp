@@ -216,7 +216,7 @@ int LinuxHost::nextCallerKey() {
 int LinuxHost::nextLocalKey() {
     std::int32_t now = tickCount();
     for (;;) {
-        TerminalKeys::Key k;
+        TerminalKeys::KeyPress k;
         if (!keys.next(k)) {
             int b = line.takeByte();
             if (b < 0) {

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "host/code_page_437.h"
+#include "host/ansi_colour.h"
+#include "host/utf8_codec.h"
 
 namespace {
-
-// PC colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
-constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string cup(int col, int row) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
@@ -23,8 +21,8 @@ LocalView::LocalView(int rows)
 std::string LocalView::sgr(TextAttr attr) {
     int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
     std::string s = "\x1b[0;";
-    s += std::to_string(((attr & 0x08) ? 90 : 30) + ansiColour[fg]);
-    s += ";" + std::to_string(40 + ansiColour[bg]);
+    s += std::to_string(((attr & 0x08) ? 90 : 30) + AnsiColour::fromPc(fg));
+    s += ";" + std::to_string(40 + AnsiColour::fromPc(bg));
     if (attr & 0x80) s += ";5";
     return s + "m";
 }
@@ -63,7 +61,7 @@ std::string LocalView::update(const Console& console, int statusRow, const std::
                 out += sgr(cell.attr);
                 sentAttr = cell.attr;
             }
-            CodePage437::appendUtf8(cell.ch, out);
+            Utf8Codec::appendCell(cell.ch, out);
             shown[at] = cell;
             known[at] = true;
             atRow = r;
@@ -77,7 +75,7 @@ std::string LocalView::update(const Console& console, int statusRow, const std::
         cursorRow = row;
     }
     // Cursor start line with bit 5 set means no cursor, as on the PC.
-    int visible = (console.cursorShape() & 0x2000) ? 0 : 1;
+    int visible = (console.cursorShape() & Console::hiddenCursorShape) ? 0 : 1;
     if (visible != cursorVisible) {
         out += visible ? "\x1b[?25h" : "\x1b[?25l";
         cursorVisible = visible;

@@ -2,11 +2,14 @@
 
 #include <cctype>
 
+#include "host/key_codes.h"
+
 namespace {
 
-// One row per key: its PC scan codes plain, with Shift, with Ctrl, with Alt.
+// One row per key: its PC codes plain, with Shift, with Ctrl, with Alt.
 struct ScanCodes {
-    std::uint8_t plain, shift, ctrl, alt;
+    KeyCode plain, shift, ctrl, alt;
+    const char* what;
 };
 
 enum Base {
@@ -14,32 +17,45 @@ enum Base {
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, baseCount
 };
 
+// Shift leaves the cursor and editing keys as they are.
 constexpr ScanCodes scanCodes[baseCount] = {
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x53, 0x93, 0xA3},  // Del
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71},  // F1 .. F10
-    {0x85, 0x87, 0x89, 0x8B},  // F11
-    {0x86, 0x88, 0x8A, 0x8C},  // F12
+    {Key::up, Key::up, Key::ctrlUp, Key::altUp, "Up"},
+    {Key::down, Key::down, Key::ctrlDown, Key::altDown, "Down"},
+    {Key::right, Key::right, Key::ctrlRight, Key::altRight, "Right"},
+    {Key::left, Key::left, Key::ctrlLeft, Key::altLeft, "Left"},
+    {Key::home, Key::home, Key::ctrlHome, Key::altHome, "Home"},
+    {Key::end, Key::end, Key::ctrlEnd, Key::altEnd, "End"},
+    {Key::pageUp, Key::pageUp, Key::ctrlPageUp, Key::altPageUp, "Page Up"},
+    {Key::pageDown, Key::pageDown, Key::ctrlPageDown, Key::altPageDown, "Page Down"},
+    {Key::insert, Key::insert, Key::ctrlInsert, Key::altInsert, "Insert"},
+    {Key::del, Key::del, Key::ctrlDel, Key::altDel, "Delete"},
+    {Key::f1, Key::shiftF1, Key::ctrlF1, Key::altF1, "F1"},
+    {Key::f2, Key::shiftF2, Key::ctrlF2, Key::altF2, "F2"},
+    {Key::f3, Key::shiftF3, Key::ctrlF3, Key::altF3, "F3"},
+    {Key::f4, Key::shiftF4, Key::ctrlF4, Key::altF4, "F4"},
+    {Key::f5, Key::shiftF5, Key::ctrlF5, Key::altF5, "F5"},
+    {Key::f6, Key::shiftF6, Key::ctrlF6, Key::altF6, "F6"},
+    {Key::f7, Key::shiftF7, Key::ctrlF7, Key::altF7, "F7"},
+    {Key::f8, Key::shiftF8, Key::ctrlF8, Key::altF8, "F8"},
+    {Key::f9, Key::shiftF9, Key::ctrlF9, Key::altF9, "F9"},
+    {Key::f10, Key::shiftF10, Key::ctrlF10, Key::altF10, "F10"},
+    {Key::f11, Key::shiftF11, Key::ctrlF11, Key::altF11, "F11"},
+    {Key::f12, Key::shiftF12, Key::ctrlF12, Key::altF12, "F12"},
 };
 
 // xterm's modifier parameter is 1 + a bit set: 1 Shift, 2 Alt, 4 Ctrl.
 constexpr int modShift = 1, modAlt = 2, modCtrl = 4;
 
-// The scan codes of Alt with a letter (A..Z) and with the digits 1..9, 0.
-constexpr std::uint8_t altLetter[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+// Alt with a letter, A..Z, and with a digit, 0..9.
+constexpr KeyCode altLetter[26] = {
+    Key::altA, Key::altB, Key::altC, Key::altD, Key::altE, Key::altF, Key::altG,
+    Key::altH, Key::altI, Key::altJ, Key::altK, Key::altL, Key::altM, Key::altN,
+    Key::altO, Key::altP, Key::altQ, Key::altR, Key::altS, Key::altT, Key::altU,
+    Key::altV, Key::altW, Key::altX, Key::altY, Key::altZ,
+};
+constexpr KeyCode altDigit[10] = {
+    Key::alt0, Key::alt1, Key::alt2, Key::alt3, Key::alt4,
+    Key::alt5, Key::alt6, Key::alt7, Key::alt8, Key::alt9,
 };
 
 // The VT number of "ESC [ n ~" to the key it names; -1 for none.
@@ -88,12 +104,12 @@ void TerminalKeys::reset() {
 void TerminalKeys::feed(std::uint8_t c, std::int32_t now) {
     switch (state) {
     case State::ground:
-        if (c == 0x1B) {
+        if (c == Key::escape) {
             state = State::esc;
             escTick = now;
         } else {
             // The terminal's Backspace key sends DEL; on the PC it is 8.
-            emitPlain(c == 0x7F ? 0x08 : c);
+            emitPlain(c == Key::rubout ? Key::backspace : c);
         }
         break;
     case State::esc: escByte(c); break;
@@ -112,22 +128,21 @@ void TerminalKeys::escByte(std::uint8_t c) {
         state = State::csi;
     } else if (c == 'O') {
         state = State::ss3;
-    } else if (c == 0x1B) {
+    } else if (c == Key::escape) {
         // Esc Esc: Alt on the sequence that follows; a third Esc lets the
         // first go as a key of its own.
-        if (altPrefix) emitPlain(0x1B);
+        if (altPrefix) emitPlain(Key::escape);
         altPrefix = true;
     } else if (std::isalpha(c)) {
-        keys.push_back({0, static_cast<KeyCode>(altLetter[std::toupper(c) - 'A'] << 8)});
+        keys.push_back({0, altLetter[std::toupper(c) - 'A']});
         reset();
     } else if (c >= '0' && c <= '9') {
-        int scan = c == '0' ? 0x81 : 0x78 + (c - '1');
-        keys.push_back({0, static_cast<KeyCode>(scan << 8)});
+        keys.push_back({0, altDigit[c - '0']});
         reset();
     } else {
         // Esc and then a key with no Alt code: both as typed.
-        if (altPrefix) emitPlain(0x1B);
-        emitPlain(0x1B);
+        if (altPrefix) emitPlain(Key::escape);
+        emitPlain(Key::escape);
         reset();
         feed(c, escTick);
     }
@@ -171,23 +186,23 @@ void TerminalKeys::csiDispatch(std::uint8_t final) {
 
 void TerminalKeys::emitKey(int base, int modifier) {
     const ScanCodes& s = scanCodes[base];
-    std::uint8_t scan = (modifier & modAlt)    ? s.alt
-                        : (modifier & modCtrl) ? s.ctrl
-                        : (modifier & modShift) ? s.shift
-                                                : s.plain;
-    keys.push_back({0, static_cast<KeyCode>(scan << 8)});
+    KeyCode key = (modifier & modAlt)     ? s.alt
+                  : (modifier & modCtrl)  ? s.ctrl
+                  : (modifier & modShift) ? s.shift
+                                          : s.plain;
+    keys.push_back({0, key});
 }
 
 void TerminalKeys::poll(std::int32_t now) {
     if (state == State::ground || now - escTick < waitTicks) return;
     if (state == State::esc) {
-        if (altPrefix) emitPlain(0x1B);
-        emitPlain(0x1B);
+        if (altPrefix) emitPlain(Key::escape);
+        emitPlain(Key::escape);
     }
     reset();  // an unfinished sequence is dropped
 }
 
-bool TerminalKeys::next(Key& key) {
+bool TerminalKeys::next(KeyPress& key) {
     if (keys.empty()) return false;
     key = keys.front();
     keys.pop_front();

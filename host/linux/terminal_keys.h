@@ -12,16 +12,16 @@ class TerminalKeys {
 public:
     static constexpr std::int32_t waitTicks = 3;  // about 165 ms
 
-    struct Key {
+    struct KeyPress {
         std::uint8_t byte = 0;   // a plain key, or 0
         KeyCode extended = 0;    // a scan code << 8 when byte is 0
-        bool operator==(const Key&) const = default;
+        bool operator==(const KeyPress&) const = default;
     };
 
     void feed(std::uint8_t c, std::int32_t now);
     // Ends an escape that has waited long enough (a lone Esc, Esc Esc).
     void poll(std::int32_t now);
-    bool next(Key& key);
+    bool next(KeyPress& key);
     bool ready() const { return !keys.empty(); }
     // True while an escape sequence is incomplete.
     bool waiting() const { return state != State::ground; }
@@ -39,7 +39,7 @@ private:
     void emitKey(int base, int modifier);
     void reset();
 
-    std::deque<Key> keys;
+    std::deque<KeyPress> keys;
     State state = State::ground;
     bool altPrefix = false;  // Esc before the sequence: Alt
     std::int32_t escTick = 0;

@@ -7,11 +7,14 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/entry_point.h"
+#include "host/key_codes.h"
 #include "host/scripted/scripted_host.h"
 
 namespace apptest {
@@ -29,14 +32,9 @@ inline const std::vector<std::string>& languageTexts() {
     return texts;
 }
 
-constexpr KeyCode altB = 0x3000;
-constexpr KeyCode altK = 0x2500;
-constexpr KeyCode altP = 0x1900;
-constexpr KeyCode altF1 = 0x6800;
-constexpr KeyCode insertKey = 0x5200;
 // A key the local key handler leaves to the host: it changes nothing and
 // keeps the run alive until its tick.
-constexpr KeyCode idleKey = 0x3B00;
+constexpr KeyCode idleKey = Key::f1;
 
 // A whole editor run on the scripted host: a program directory with the
 // editor's own files, a system directory for MSGTMP, the current directory
@@ -116,6 +114,16 @@ protected:
     void snapBottomAt(std::int32_t tick) {
         atTick[tick] = [this, tick] { snaps[tick] = bottomRow(); };
     }
+    // Local keys at their ticks: a character is typed, an extended key is
+    // pressed.
+    void pressAt(const std::vector<std::pair<std::int32_t, KeyCode>>& presses) {
+        for (auto [tick, key] : presses) {
+            if (key < 0x100)
+                host.typeLocal(std::string(1, static_cast<char>(key)), tick);
+            else
+                host.pressLocal(key, tick);
+        }
+    }
     // Keeps the run alive until tick.
     void holdUntil(std::int32_t tick) { host.pressLocal(idleKey, tick); }
 
@@ -132,5 +140,28 @@ protected:
     std::map<std::int32_t, std::function<void()>> atTick;
     std::map<std::int32_t, std::string> snaps;
 };
+
+// A table of cases, each with a name, run as one parameterised AppTest.
+template <class Case>
+class AppCaseTest : public AppTest, public ::testing::WithParamInterface<Case> {};
+
+// Names each test of a table after its case.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return std::string(info.param.name);
+    }
+};
+
+namespace {
+
+// A case prints as its name. This is the test files' own unnamed namespace,
+// where their cases stand, so the printer finds it beside them.
+template <class Case, class = decltype(std::declval<const Case&>().name)>
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.name;
+}
+
+}  // namespace
 
 }  // namespace apptest

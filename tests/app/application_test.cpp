@@ -31,9 +31,7 @@ struct StartCase {
     bool scratchLeft;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
-
-class StartTest : public AppTest, public ::testing::WithParamInterface<StartCase> {};
+using StartTest = AppCaseTest<StartCase>;
 
 TEST_P(StartTest, LoadsDecidesAndCleansUp) {
     const StartCase& c = GetParam();
@@ -95,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   replyDos, false, false, false},
         StartCase{"SaveOptionKeepsLoading", true, true, false, false, {"-S", "OUT"}, "y", true, replyDos, false,
                   false, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(AppTest, RefusedLoadFileIsReportedDeletedAndLeavesTheTextEmpty) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
@@ -116,9 +114,7 @@ struct SaveCase {
     std::string saved;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
-
-class SaveTest : public AppTest, public ::testing::WithParamInterface<SaveCase> {};
+using SaveTest = AppCaseTest<SaveCase>;
 
 TEST_P(SaveTest, WritesTheExactBytes) {
     ini(GetParam().iniText);
@@ -136,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"EmptyTextWithTag", "", "\x1a", "\r\n\r\n___Quorvex v2.11\r\n"},
         SaveCase{"MenuSaveItem", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fs", "Hi"},
         SaveCase{"MenuSaveItemByCapital", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fS", "Hi"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // Who is asked what the caller's 0x7F means, and what it then does to "abc"
 // with the cursor at its end.
@@ -151,9 +147,7 @@ struct RuboutCase {
     std::string saved;
 };
 
-void PrintTo(const RuboutCase& c, std::ostream* os) { *os << c.name; }
-
-class RuboutTest : public AppTest, public ::testing::WithParamInterface<RuboutCase> {};
+using RuboutTest = AppCaseTest<RuboutCase>;
 
 TEST_P(RuboutTest, TheTerminalOrTheSysopDecides) {
     const RuboutCase& c = GetParam();
@@ -183,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuboutCase{"IniBackspace", 38400, HostValues::flagAnsi, "RUBOUT = BACKSPACE\n", ask, "", false, "ab"},
         RuboutCase{"HostDeleteWinsOverIni", 38400, HostValues::flagAnsi, "RUBOUT = BACKSPACE\n",
                    HostValues::Rubout::deleteChar, vtAnswer, false, "abc"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // MSGINF's eighth line tells the message's code page; the answered
 // message holds a character code page 437 lacks (the euro sign).
@@ -193,9 +187,7 @@ struct CodePageCase {
     std::string saved;
 };
 
-void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
-
-class CodePageTest : public AppTest, public ::testing::WithParamInterface<CodePageCase> {};
+using CodePageTest = AppCaseTest<CodePageCase>;
 
 TEST_P(CodePageTest, TheMessageIsReadAndWrittenInTheBbsCodePage) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
@@ -216,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CodePageCase{"Utf8", "UTF-8\n", "\xC3\xBC!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94?\r\n"},
         CodePageCase{"CodePage437ByteForByte", "", "\x81!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94\xE2\x82\xAC\r\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // The BBS looks for the new message under the name it wrote the one
 // answered in; the file is gone by the time the caller saves.
@@ -227,9 +219,7 @@ struct NameCase {
     std::vector<std::string> after;  // the files in sys/ and out.txt after the save
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
-
-class SaveNameTest : public AppTest, public ::testing::WithParamInterface<NameCase> {};
+using SaveNameTest = AppCaseTest<NameCase>;
 
 TEST_P(SaveNameTest, SavesUnderTheNameTheBbsUses) {
     const NameCase& c = GetParam();
@@ -257,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"NothingReadSavesMsgtmp", "", {}, {"MSGTMP"}},
                       NameCase{"SaveOptionWins", "msgtmp", {"-S", "OUT"}, {"out.txt"}},
                       NameCase{"LoadOptionFileNeverOverwritten", "", {"-L", "REPLY"}, {"MSGTMP"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // The caller is lost (the line drops) with drafts on or off: what the BBS
 // finds in MSGTMP is the caller's own text or nothing, never the message
@@ -271,9 +261,7 @@ struct DraftCase {
     bool hangUp = true;  // false: the run is ended by the BBS, not lost
 };
 
-void PrintTo(const DraftCase& c, std::ostream* os) { *os << c.name; }
-
-class DraftTest : public AppTest, public ::testing::WithParamInterface<DraftCase> {};
+using DraftTest = AppCaseTest<DraftCase>;
 
 TEST_P(DraftTest, KeepsOnlyTheCallersOwnText) {
     const DraftCase& c = GetParam();
@@ -300,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         DraftCase{"LostAtTheQuestion", true, true, "", ""},
         DraftCase{"TypedAndRubbedOut", true, false, "ab\b\b", ""},
         DraftCase{"EndedByTheBbsNotLost", true, false, "Fresh text", "", false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(AppTest, LeavingWithoutSavingLeavesNoMsgtmp) {
     put("sys/MSGTMP", "The message answered\n");
@@ -319,9 +307,7 @@ struct FailCase {
     const char* saveKeys;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
-
-class FailedSaveTest : public AppTest, public ::testing::WithParamInterface<FailCase> {};
+using FailedSaveTest = AppCaseTest<FailCase>;
 
 TEST_P(FailedSaveTest, KeepsTheTextAndTheRun) {
     const FailCase& c = GetParam();
@@ -349,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailCase{"MissingDirectoryCtrlZ", "nodir/out.txt", "\x1a"},
                       FailCase{"MissingDirectoryMenu", "nodir/out.txt", "\x0fs"},
                       FailCase{"PathIsADirectory", "adir", "\x1a"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // Writes past a size stop short (as with a file-size limit, SIGXFSZ
 // ignored as the host ignores it) while it lives.
@@ -396,9 +382,7 @@ struct AltFCase {
     std::string saved;
 };
 
-void PrintTo(const AltFCase& c, std::ostream* os) { *os << c.name; }
-
-class AltFunctionTest : public AppTest, public ::testing::WithParamInterface<AltFCase> {};
+using AltFunctionTest = AppCaseTest<AltFCase>;
 
 TEST_P(AltFunctionTest, ImportsOrTypes) {
     const AltFCase& c = GetParam();
@@ -416,19 +400,19 @@ const char* importF1 = "[IMPORTFILES]\nALT-F1 = imp.txt\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, AltFunctionTest,
     ::testing::Values(
-        AltFCase{"ImportFile", importF1, -1, "", altF1, "Imported\r\n"},
-        AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", altF1, "Imported\r\n"},
-        AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line", altF1 + 0x100,
+        AltFCase{"ImportFile", importF1, -1, "", Key::altF1, "Imported\r\n"},
+        AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", Key::altF1, "Imported\r\n"},
+        AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line", Key::altF1 + 0x100,
                  "Hello there, a long macro\r\nSecond line"},
-        AltFCase{"LastKey", "", 9, "`ten", altF1 + 0x900, "ten"},
-        AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", altF1 + 0x200, ""},
-        AltFCase{"NeitherFileNorMacro", importF1, -1, "", altF1 + 0x300, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+        AltFCase{"LastKey", "", 9, "`ten", Key::altF1 + 0x900, "ten"},
+        AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", Key::altF1 + 0x200, ""},
+        AltFCase{"NeitherFileNorMacro", importF1, -1, "", Key::altF1 + 0x300, ""}),
+    CaseName());
 
 TEST_F(AppTest, PrintWritesTheTextAndAFormFeed) {
     ini("[GENERAL]\nPRINTER = printer.out\n");
     host.typeCaller("Hi");
-    host.pressLocal(altP, 10);
+    host.pressLocal(Key::altP, 10);
     holdUntil(20);
     runEditor();
     EXPECT_EQ(read("printer.out"), "Hi\r\n\r\n\f\r\n");
@@ -457,9 +441,7 @@ struct PromptCase {
     bool written;  // out.txt exists
 };
 
-void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
-
-class PromptTest : public AppTest, public ::testing::WithParamInterface<PromptCase> {};
+using PromptTest = AppCaseTest<PromptCase>;
 
 TEST_P(PromptTest, ImportsOrWritesTheNamedFile) {
     const PromptCase& c = GetParam();
@@ -483,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PromptTest,
                                            PromptCase{"ImportCancelled", "i", "", "Text", false},
                                            PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
                                            PromptCase{"WriteCancelled", "w", "", "Text", false}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 // Commands come back to the loop while the quote pane has the keys.
 struct PaneCase {
@@ -492,9 +474,7 @@ struct PaneCase {
     std::string saved;
 };
 
-void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
-
-class QuotePaneCommandTest : public AppTest, public ::testing::WithParamInterface<PaneCase> {};
+using QuotePaneCommandTest = AppCaseTest<PaneCase>;
 
 TEST_P(QuotePaneCommandTest, WorksFromThePane) {
     ini("[GENERAL]\nADDTAG = OFF\n");
@@ -509,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuotePaneCommandTest,
                                            PaneCase{"MenuItemThenSave", "\x0fq\r\x1a", "First quoted\r\n"},
                                            PaneCase{"MenuSaveFromThePane", "\x11\r\x0fs", "First quoted\r\n"},
                                            PaneCase{"BackToTheText", "\x11\r\x0ftX\x1a", "First quoted\r\nX"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST_F(AppTest, MissingLanguageFileEndsTheRunAtOnce) {
     fs::remove(dir / "Quorvex.LNG");
@@ -571,9 +551,7 @@ struct IdleCase {
     std::vector<ExpectedWait> waits;
 };
 
-void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
-
-class IdlePassTest : public AppTest, public ::testing::WithParamInterface<IdleCase> {};
+using IdlePassTest = AppCaseTest<IdleCase>;
 
 TEST_P(IdlePassTest, SleepsUntilTheNextThingFallsDue) {
     const IdleCase& c = GetParam();
@@ -584,7 +562,7 @@ TEST_P(IdlePassTest, SleepsUntilTheNextThingFallsDue) {
     host.onRelease = [&](ScriptedHost& h) {
         if (bottoms.size() < h.idleWaits.size()) bottoms.push_back(bottomRow());
     };
-    for (auto [tick, key] : c.presses) host.pressLocal(key, tick);
+    pressAt(c.presses);
     for (const auto& [tick, bytes] : c.typed) host.typeCaller(bytes, tick);
     runEditor();
     ASSERT_EQ(host.idleWaits.size(), c.waits.size());
@@ -604,21 +582,21 @@ INSTANTIATE_TEST_SUITE_P(
         IdleCase{"RotationRunning", "", {}, {{1200, "\x1a"}},
                  {{0, 500, productLine}, {500, 500, descriptionLine}, {1000, 500, productLine}}},
         // Alt-B restarts the 500 ticks: the wait after it is a full one.
-        IdleCase{"RotationRestartedByAltB", "", {{200, altB}}, {{300, "\x1a"}},
+        IdleCase{"RotationRestartedByAltB", "", {{200, Key::altB}}, {{300, "\x1a"}},
                  {{0, 500, productLine}, {200, 500, descriptionLine}}},
-        IdleCase{"MessageShowing", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, altF1}}, {{300, "\x1a"}},
+        IdleCase{"MessageShowing", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, Key::altF1}}, {{300, "\x1a"}},
                  {{0, 500, productLine}, {100, 60, "Not a text file"}, {160, 500, descriptionLine}}},
         // A key in the middle of the message's time leaves only the rest.
-        IdleCase{"MessageShowingWhileTyping", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, altF1}},
+        IdleCase{"MessageShowingWhileTyping", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, Key::altF1}},
                  {{120, "a"}, {300, "\x1a"}},
                  {{0, 500, productLine}, {100, 60, "Not a text file"}, {120, 40, "Not a text file"},
                   {160, 500, descriptionLine}}},
-        IdleCase{"StopBannerSleepsUntilAKey", "[GENERAL]\nSTOPBANNER = ON\n", {{700, altB}}, {{900, "\x1a"}},
+        IdleCase{"StopBannerSleepsUntilAKey", "[GENERAL]\nSTOPBANNER = ON\n", {{700, Key::altB}}, {{900, "\x1a"}},
                  {{0, -1, productLine}, {700, -1, descriptionLine}}},
         // The decoder waits the rest of a sequence out itself, a tick at a
         // time; no idle pass comes while a key time-out is pending.
         IdleCase{"KeyTimeOutPending", "", {}, {{100, "\x1b"}, {150, "a"}}, {{0, 500, productLine}}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(AppTest, LoneEscapeOpensTheMenuBarAfterItsTimeOutAndNoLater) {
     host.idleJumps = true;
@@ -641,9 +619,7 @@ struct EchoCase {
     std::string shown;   // somewhere on the screen at the next wait
 };
 
-void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
-
-class EchoTest : public AppTest, public ::testing::WithParamInterface<EchoCase> {};
+using EchoTest = AppCaseTest<EchoCase>;
 
 TEST_P(EchoTest, KeyIsHandledInThePassThatReadsIt) {
     const EchoCase& c = GetParam();
@@ -668,7 +644,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EchoCase{"TypingInTheText", false, "zqv", "zqv"},
                       EchoCase{"AnsweringTheFullQuoteQuestion", true, "y", "Hello from the reply"},
                       EchoCase{"MenuBarHotKey", false, "\x0fh", "No help available"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace apptest

@@ -15,9 +15,7 @@ struct ReceiveCase {
     std::string status;    // the bottom row soon after, when it matters
 };
 
-void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
-
-class ReceiveTest : public AppTest, public ::testing::WithParamInterface<ReceiveCase> {};
+using ReceiveTest = AppCaseTest<ReceiveCase>;
 
 TEST_P(ReceiveTest, InsertsTheReceivedFileAtTheCursor) {
     const ReceiveCase& c = GetParam();
@@ -63,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"LogTooShort", "Received\n", "DSZ\n", "Start End", true, ""},
         ReceiveCase{"NotText", "Bin\x01" "ary", "DSZ PATH 123\n", "Start End", false, "Not a text file"},
         ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // The log holds "RCV path size": paths may have blanks and be long; a line
 // without a size names no file (its line end stays in the name).

@@ -25,9 +25,7 @@ struct TemplateCase {
     std::string top;  // row 0 before the status fields
 };
 
-void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
-
-class HeaderTemplateTest : public AppTest, public ::testing::WithParamInterface<TemplateCase> {};
+using HeaderTemplateTest = AppCaseTest<TemplateCase>;
 
 TEST_P(HeaderTemplateTest, DrawsFieldsOverTheTemplate) {
     const TemplateCase& c = GetParam();
@@ -49,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderTemplateTest,
                          ::testing::Values(TemplateCase{"LanguageTemplateFirst", true, true, "ENGLISH TEMPLATE"},
                                            TemplateCase{"ProgramTemplate", false, true, "PROGRAM TEMPLATE"},
                                            TemplateCase{"NoTemplate", false, false, ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST_F(AppTest, FieldsAreSkippedWithoutAnIniFile) {
     put("MSGINF", info);
@@ -67,19 +65,12 @@ struct StatusFieldCase {
     std::size_t insOn, insOff, rawOn, rawOff;  // times each text went out
 };
 
-void PrintTo(const StatusFieldCase& c, std::ostream* os) { *os << c.name; }
-
-class StatusFieldTest : public AppTest, public ::testing::WithParamInterface<StatusFieldCase> {};
+using StatusFieldTest = AppCaseTest<StatusFieldCase>;
 
 TEST_P(StatusFieldTest, RedrawsOnlyWhatChanged) {
     const StatusFieldCase& c = GetParam();
     ini(fields);
-    for (auto [tick, key] : c.presses) {
-        if (key < 0x100)
-            host.typeLocal(std::string(1, static_cast<char>(key)), tick);
-        else
-            host.pressLocal(key, tick);
-    }
+    pressAt(c.presses);
     holdUntil(40);
     runEditor();
     EXPECT_EQ(count(host.wire, "INS-ON"), c.insOn);
@@ -91,19 +82,19 @@ TEST_P(StatusFieldTest, RedrawsOnlyWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusFieldTest,
     ::testing::Values(StatusFieldCase{"Idle", {}, 1, 0, 0, 1},
-                      StatusFieldCase{"InsertOnce", {{10, insertKey}}, 1, 1, 0, 1},
-                      StatusFieldCase{"InsertTwiceInOnePass", {{10, insertKey}, {10, insertKey}}, 1, 0, 0, 1},
-                      StatusFieldCase{"InsertTwiceApart", {{10, insertKey}, {20, insertKey}}, 2, 1, 0, 1},
-                      StatusFieldCase{"RawKeysAlone", {{10, altK}}, 1, 0, 1, 1},
+                      StatusFieldCase{"InsertOnce", {{10, Key::insert}}, 1, 1, 0, 1},
+                      StatusFieldCase{"InsertTwiceInOnePass", {{10, Key::insert}, {10, Key::insert}}, 1, 0, 0, 1},
+                      StatusFieldCase{"InsertTwiceApart", {{10, Key::insert}, {20, Key::insert}}, 2, 1, 0, 1},
+                      StatusFieldCase{"RawKeysAlone", {{10, Key::altK}}, 1, 0, 1, 1},
                       // A full redraw draws every field over the template, then the two
                       // status fields once more, as their shown states were reset.
-                      StatusFieldCase{"RedrawDrawsBoth", {{10, 0x0C}}, 3, 0, 0, 3}),
-    [](const auto& test) { return std::string(test.param.name); });
+                      StatusFieldCase{"RedrawDrawsBoth", {{10, Key::ctrlL}}, 3, 0, 0, 3}),
+    CaseName());
 
 TEST_F(AppTest, StatusFieldUpdateLeavesTheCursorInTheText) {
     ini(fields);
     host.typeCaller("ab");
-    host.pressLocal(altK, 10);
+    host.pressLocal(Key::altK, 10);
     holdUntil(20);
     runEditor();
     EXPECT_EQ(row(0).substr(70), "RAW-ON");

@@ -16,9 +16,7 @@ struct HelpCase {
     bool byCaller = false;   // the trigger comes from the caller's terminal
 };
 
-void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
-
-class HelpTest : public AppTest, public ::testing::WithParamInterface<HelpCase> {};
+using HelpTest = AppCaseTest<HelpCase>;
 
 TEST_P(HelpTest, ShowsTheHelpFileOrSaysThereIsNone) {
     const HelpCase& c = GetParam();
@@ -54,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"CallersVtF1", false, true, "\x1b[11~", "Program help text", 2, "x", true},
                       HelpCase{"MenuItem", false, true, "\x0fh", "Program help text", 2, "x"},
                       HelpCase{"MenuItemNone", false, false, "\x0fh", "", 1, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace apptest

@@ -23,9 +23,7 @@ struct LeaveCase {
     std::string saved;   // the save after going back
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
-class LeaveTest : public AppTest, public ::testing::WithParamInterface<LeaveCase> {
+class LeaveTest : public AppCaseTest<LeaveCase> {
 protected:
     // Everything a caller sees, and where the cursor is.
     std::string screenState() {
@@ -83,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"OnlyNewlinesAreText", false, "\r\r", "n", true, false, "\r\n\r\n"},
         LeaveCase{"FullQuoteAnswerYes", true, "", "y", true, true, ""},
         LeaveCase{"FullQuoteAnswerNo", true, "", "n", true, false, replyDos}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // A line copied from the quote pane is quoted text; the pane alone is not.
 TEST_F(AppTest, QuotedLineAsksAndThePaneAloneDoesNot) {

@@ -19,9 +19,7 @@ struct ItemsCase {
     std::string bar;
 };
 
-void PrintTo(const ItemsCase& c, std::ostream* os) { *os << c.name; }
-
-class MenuItemsTest : public AppTest, public ::testing::WithParamInterface<ItemsCase> {};
+using MenuItemsTest = AppCaseTest<ItemsCase>;
 
 TEST_P(MenuItemsTest, OffersTheItemsThisCallerMayUse) {
     const ItemsCase& c = GetParam();
@@ -48,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemsCase{"RemoteSysopWithQuotes", 38400, true, true, false,
                                 always + "  Re[C]v  [I]mp  [W]rite  [Q]uote"},
                       ItemsCase{"QuotePaneHasTheKeys", 0, false, true, true, always + "  [T]ext"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST(MenuColorsTest, DerivedFromTheMenuBarColour) {
     struct Case {
@@ -142,9 +140,7 @@ struct ChoiceCase {
     std::size_t headerDraws;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
-
-class MenuChoiceTest : public AppTest, public ::testing::WithParamInterface<ChoiceCase> {};
+using MenuChoiceTest = AppCaseTest<ChoiceCase>;
 
 TEST_P(MenuChoiceTest, CarriesOutTheChosenItemOnly) {
     const ChoiceCase& c = GetParam();
@@ -167,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"EscCloses", "\x1b", {}, false, false, 1},
                       ChoiceCase{"CtrlOCloses", "\x0f", {}, false, false, 1},
                       ChoiceCase{"HiddenItemsIgnored", "ciwqt\x0f", {}, false, false, 1},
-                      ChoiceCase{"ExtendedKeysIgnored", "\x0f", {0x4800, 0x1F00}, false, false, 1},
+                      ChoiceCase{"ExtendedKeysIgnored", "\x0f", {Key::up, Key::altS}, false, false, 1},
                       ChoiceCase{"UnknownKeyThenChoice", "xzs", {}, true, true, 1}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(AppTest, MenuItemTextsAsWritten) {
     std::vector<std::string> texts = languageTexts();

@@ -58,9 +58,7 @@ struct SaveFaultCase {
     const char* oldMessage;  // in the save file before the run, or null
 };
 
-void PrintTo(const SaveFaultCase& c, std::ostream* os) { *os << c.name; }
-
-class SaveFaultTest : public AppTest, public ::testing::WithParamInterface<SaveFaultCase> {
+class SaveFaultTest : public AppCaseTest<SaveFaultCase> {
 protected:
     static constexpr rlim_t limit = 1024;
 
@@ -152,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFaultCase{"FullDiskOldMessageKept", Fault::fullDisk, "sys/MSGTMP", "The old message\r\n"},
                       SaveFaultCase{"MissingDirectory", Fault::missingDirectory, "nodir/MSGTMP", nullptr},
                       SaveFaultCase{"PathIsADirectory", Fault::directoryInTheWay, "sys/MSGTMP", nullptr}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // --- a caller sending noise ---------------------------------------------------
 
@@ -165,7 +163,7 @@ TEST_F(AppTest, MegabyteOfRandomCallerBytesThenASave) {
     noise.reserve(1 << 20);
     while (noise.size() < (1u << 20)) {
         char c = static_cast<char>(random() & 0xFF);
-        if (c != 0x1A && c != 0x1B && c != 0x0F) noise += c;
+        if (c != Key::ctrlZ && c != Key::escape && c != Key::ctrlO) noise += c;
     }
     host.typeCaller(noise);
     std::string held = "<never idle>";
@@ -220,7 +218,7 @@ TEST_F(AppTest, MegabyteImportIsCutToTheFreeRoom) {
     big.resize(1 << 20, 'x');
     put("big.txt", big);
     host.typeCaller("Start ");
-    host.pressLocal(altF1, 10);
+    host.pressLocal(Key::altF1, 10);
     host.typeCaller(ctrlZ, 20);
     EXPECT_TRUE(runEditor());
     const std::size_t room = 32767 - 1 - std::string("Start ").size();
@@ -263,8 +261,6 @@ struct BareEntryCase {
     std::string shown; // what that row shows
     std::string below; // what the row below shows
 };
-
-void PrintTo(const BareEntryCase& c, std::ostream* os) { *os << c.name; }
 
 class BareEntryTest : public AppTest,
                       public ::testing::WithParamInterface<std::tuple<BareEntryCase, const char*>> {};

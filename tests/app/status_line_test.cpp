@@ -21,21 +21,14 @@ struct TimelineCase {
     std::vector<std::pair<std::int32_t, std::string>> shown;  // bottom row at ticks
 };
 
-void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
-
-class StatusTimelineTest : public AppTest, public ::testing::WithParamInterface<TimelineCase> {};
+using StatusTimelineTest = AppCaseTest<TimelineCase>;
 
 TEST_P(StatusTimelineTest, ShowsWhatTheClockAndKeysCallFor) {
     const TimelineCase& c = GetParam();
     ini(c.iniText);
     put("bad.txt", "binary\x02stuff");
     std::int32_t last = 0;
-    for (auto [tick, key] : c.presses) {
-        if (key < 0x100)
-            host.typeLocal(std::string(1, static_cast<char>(key)), tick);
-        else
-            host.pressLocal(key, tick);
-    }
+    pressAt(c.presses);
     for (const auto& [tick, text] : c.shown) {
         snapBottomAt(tick);
         last = std::max(last, tick);
@@ -54,21 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
                                                  {1005, product}}},
         TimelineCase{"RotatesThreeLinesWithBanner", "[GENERAL]\nBANNERTEXT = " + banner + "\n", {},
                      {{505, description}, {1005, banner}, {1505, product}}},
-        TimelineCase{"AltBStepsAndRestartsTheInterval", "", {{20, altB}, {40, altB}},
+        TimelineCase{"AltBStepsAndRestartsTheInterval", "", {{20, Key::altB}, {40, Key::altB}},
                      {{30, description}, {50, product}, {535, product}, {545, description}}},
         TimelineCase{"AltBThroughTheBanner", "[GENERAL]\nBANNERTEXT = " + banner + "\n",
-                     {{20, altB}, {40, altB}, {60, altB}}, {{30, description}, {50, banner}, {70, product}}},
-        TimelineCase{"ShortMessageForSixtyTicks", imports, {{100, altF1}},
+                     {{20, Key::altB}, {40, Key::altB}, {60, Key::altB}},
+                     {{30, description}, {50, banner}, {70, product}}},
+        TimelineCase{"ShortMessageForSixtyTicks", imports, {{100, Key::altF1}},
                      {{150, "Not a text file"}, {155, "Not a text file"}, {165, description}}},
-        TimelineCase{"SecondMessageReplacesAndRestarts", imports, {{100, altF1}, {140, altP}},
+        TimelineCase{"SecondMessageReplacesAndRestarts", imports, {{100, Key::altF1}, {140, Key::altP}},
                      {{120, "Not a text file"}, {150, "Could not print the message!"},
                       {195, "Could not print the message!"}, {205, description}}},
-        TimelineCase{"StopBannerKeepsTheRow", "[GENERAL]\nSTOPBANNER = ON\n", {{600, altB}},
+        TimelineCase{"StopBannerKeepsTheRow", "[GENERAL]\nSTOPBANNER = ON\n", {{600, Key::altB}},
                      {{550, product}, {610, description}}},
         // Ctrl-L after the message's 60 ticks draws the row again without it.
-        TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n", {{100, altF1}, {200, 0x0C}, {300, altB}},
+        TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n",
+                     {{100, Key::altF1}, {200, Key::ctrlL}, {300, Key::altB}},
                      {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(AppTest, StatusRowIsClearedInItsColour) {
     ini("[MENUBAR]\nFOREGROUND = BLACK\nBACKGROUND = WHITE\n");
@@ -86,9 +81,7 @@ struct FillCase {
     std::string after;  // bottom row at tick 100
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
-
-class FillTest : public AppTest, public ::testing::WithParamInterface<FillCase> {};
+using FillTest = AppCaseTest<FillCase>;
 
 std::string words(int n) {
     std::string s;
@@ -118,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"CutBelowNinety", 290, "\x19", "Nearly full", product},
                       FillCase{"NinetyNine", 318, "", "Text full! Locked", "Text full! Locked"},
                       FillCase{"LockedTextIgnoresTyping", 318, "xyz", "Text full! Locked", "Text full! Locked"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 TEST_F(AppTest, LockEndsWhenDrainedBelowNinety) {
     host.freeBytes = 60000 + 2 * 1600;
@@ -146,9 +139,7 @@ struct BurstCase {
     std::size_t kept;  // characters of typed that are saved
 };
 
-void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
-
-class BurstTest : public AppTest, public ::testing::WithParamInterface<BurstCase> {};
+using BurstTest = AppCaseTest<BurstCase>;
 
 std::string numberedLines(int n) {
     std::string s;
@@ -192,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"Rows", 64000, "", 0, numberedLines(130) + "abc", numberedLines(98).size()},
                       BurstCase{"RowsWithStopBanner", 64000, stopBanner, 0, numberedLines(130) + "abc",
                                 numberedLines(98).size()}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace apptest

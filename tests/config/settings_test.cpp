@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config_fixture.h"
+#include "tests/host/language_name_cases.h"
 
 namespace configtest {
 namespace {
@@ -291,17 +292,10 @@ TEST_F(SettingsTest, SysopByNameRegardlessOfCase) {
 }
 
 TEST_F(SettingsTest, UnsafeLanguageNameIsReplaced) {
-    struct Case {
-        const char* language;
-        bool safe;
-    } cases[] = {
-        {"English", true}, {"Deutsch.v2", true}, {"../Evil", false}, {"sub/Evil", false},
-        {"sub\\Evil", false}, {"..", false}, {"a..b", false},
-    };
-    for (const auto& c : cases) {
-        host.values.userLanguage = c.language;
+    for (const auto& c : languagenames::cases) {
+        host.values.userLanguage = c.name;
         Settings s;
-        EXPECT_STREQ(s.languageName, c.safe ? c.language : "Quorvex") << c.language;
+        EXPECT_STREQ(s.languageName, c.safe ? c.name : "Quorvex") << c.name;
     }
 }
 

@@ -110,6 +110,11 @@ std::string door32(int commType, int handle) {
                      "Joe Caller", "joe", "20", "60", "1", "1"});
 }
 
+// What most BBSes write for the caller answering Alice's message: MSGINF
+// and the message answered.
+std::string messageInfo() { return dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"}); }
+std::string answeredMessage() { return dosLines({"Hi all,", quoteLine}); }
+
 enum class Outcome { saved, aborted, draft };
 
 const char* nameOf(Outcome o) { return o == Outcome::saved ? "saved" : o == Outcome::aborted ? "aborted" : "draft"; }
@@ -141,7 +146,7 @@ public:
         fs::create_directories(dir / "temp");
         put(dir / "MSGINF", dosLines({alias, "Alice Walker", "Re: Door games", "1", "General Chat", "NO",
                                       (dir / "temp" / "editor.tag").string()}));
-        put(dir / "QUOTES.TXT", dosLines({"Hi all,", quoteLine}));
+        put(dir / "QUOTES.TXT", answeredMessage());
         written = dosLines({" > Hi all,", " > " + quoteLine});
         put(dir / "MSGTMP", written);
         std::string command = localPrograms(recipe.command);
@@ -176,7 +181,7 @@ class Wwiv : public Bbs {
 public:
     void prepare(const fs::path& root, const Recipe& recipe, BbsRun& run) override {
         dir = root / "temp1";
-        put(dir / "msginf", dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"}));
+        put(dir / "msginf", messageInfo());
         put(dir / "door32.sys", door32(0, 0));
         put(dir / "msgtmp", dosLines({" AW> Hi all,", " AW> " + quoteLine}));
         // An hour back, so that any write shows as a new time.
@@ -212,8 +217,8 @@ class Magicka : public Bbs {
 public:
     void prepare(const fs::path& root, const Recipe& recipe, BbsRun& run) override {
         dir = root;
-        put(root / "node1" / "MSGINF", dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"}));
-        put(root / "node1" / "MSGTMP", dosLines({"Hi all,", quoteLine}));
+        put(root / "node1" / "MSGINF", messageInfo());
+        put(root / "node1" / "MSGTMP", answeredMessage());
         argv = splitBlanks(localPrograms(recipe.command));
         argv.push_back("1");
         argv.push_back(std::to_string(run.programSocket()));
@@ -230,8 +235,8 @@ class Door32 : public Bbs {
 public:
     void prepare(const fs::path& root, const Recipe& recipe, BbsRun& run) override {
         dir = root / "node1";
-        put(dir / "MSGINF", dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"}));
-        put(dir / "MSGTMP", dosLines({"Hi all,", quoteLine}));
+        put(dir / "MSGINF", messageInfo());
+        put(dir / "MSGTMP", answeredMessage());
         put(dir / "door32.sys", door32(2, run.programSocket()));
         argv = splitBlanks(localPrograms(recipe.command));
     }

@@ -1,40 +1,11 @@
 #include "tests/e2e/bbs_run.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr unsigned char iac = 255, dont = 254, doOption = 253, wont = 252, will = 251, sb = 250, se = 240;
 constexpr unsigned char echoOption = 1, sgaOption = 3, ttypeOption = 24, nawsOption = 31;
-
-int msLeft(Clock::time_point end) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-bool writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 std::string bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
 
@@ -48,46 +19,20 @@ std::string clientGreeting() {
 }  // namespace
 
 BbsRun::BbsRun(Line l) : line(l), screen(std::make_unique<CallerScreen>(CallerScreen::Kind::ansi437)) {
-    if (line == Line::socket || line == Line::telnet) {
-        int pair[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return;
-        callerEnd = pair[0];
-        childEnd = pair[1];
-        ::fcntl(callerEnd, F_SETFD, FD_CLOEXEC);
-    }
+    if (line == Line::socket || line == Line::telnet) childEnd = pty.openSocket();
+    pty.onBytes = [this](const char* b, std::size_t n) { feed(b, n); };
 }
 
-BbsRun::~BbsRun() {
-    if (pid > 0 && !done) {
-        ::kill(pid, SIGKILL);
-        reap(true);
-    }
-    if (callerEnd >= 0) ::close(callerEnd);
-    if (childEnd >= 0) ::close(childEnd);
-}
+BbsRun::~BbsRun() = default;
 
 bool BbsRun::start(const std::string& dir, const std::vector<std::string>& args, const std::string& path) {
-    ::signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> words = args;
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    Spawn spawn{args, {}, dir, {}};
+    if (!path.empty()) spawn.env.push_back("PATH=" + path);
     if (line == Line::socket || line == Line::telnet) {
-        if (callerEnd < 0) return false;
-        pid = ::fork();
-        if (pid == 0) {
-            int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            if (::chdir(dir.c_str()) != 0) ::_exit(126);
-            if (!path.empty()) ::setenv("PATH", path.c_str(), 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(childEnd);
+        if (childEnd < 0 || !pty.startOnSocket(spawn)) return false;
         childEnd = -1;
         if (line == Line::telnet) writeLine(clientGreeting());
-        return pid > 0;
+        return true;
     }
     // The pty as the BBS leaves it: cooked, with signals and flow control on,
     // until the program changes it.
@@ -106,24 +51,11 @@ bool BbsRun::start(const std::string& dir, const std::vector<std::string>& args,
     mode.c_cc[VEOF] = 4;
     mode.c_cc[VMIN] = 1;
     ::cfsetspeed(&mode, B38400);
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(ptyRows);
-    size.ws_col = CallerScreen::cols;
-    pid = ::forkpty(&callerEnd, nullptr, &mode, &size);
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        if (!path.empty()) ::setenv("PATH", path.c_str(), 1);
-        ::setenv("TERM", "ansi", 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return true;
+    spawn.env.push_back("TERM=ansi");
+    return pty.start(spawn, ptyRows, CallerScreen::cols, &mode);
 }
 
-void BbsRun::writeLine(const std::string& b) {
-    if (callerEnd >= 0 && !lineGone) writeAll(callerEnd, b.data(), b.size());
-}
+void BbsRun::writeLine(const std::string& b) { pty.send(b); }
 
 void BbsRun::send(const std::string& typed) {
     std::string out;
@@ -203,37 +135,8 @@ void BbsRun::feed(const char* b, std::size_t n) {
     screen->feed(data.data(), data.size());
 }
 
-bool BbsRun::readSome(int ms) {
-    if (callerEnd < 0 || lineGone) {
-        reap(false);
-        if (!done && ms > 0) ::poll(nullptr, 0, ms < 20 ? ms : 20);
-        return false;
-    }
-    pollfd p{callerEnd, POLLIN, 0};
-    if (::poll(&p, 1, ms < 50 ? ms : 50) <= 0) {
-        reap(false);
-        return false;
-    }
-    char buffer[4096];
-    ssize_t n = ::read(callerEnd, buffer, sizeof buffer);
-    if (n <= 0) {
-        if (n < 0 && errno == EINTR) return false;
-        lineGone = true;  // the program closed its side
-        reap(false);
-        return false;
-    }
-    feed(buffer, static_cast<std::size_t>(n));
-    return true;
-}
-
 bool BbsRun::waitFor(const std::function<bool(const CallerScreen&)>& pred, int timeoutMs) {
-    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred(*screen)) {
-        int left = msLeft(end);
-        if (left == 0 || done) return pred(*screen);
-        readSome(left);
-    }
-    return true;
+    return pty.pumpUntil([&] { return pred(*screen); }, timeoutMs, true);
 }
 
 bool BbsRun::waitForText(int row, const std::string& text, int timeoutMs) {
@@ -251,28 +154,6 @@ bool BbsRun::waitForAnyRow(const std::string& text, int timeoutMs) {
         timeoutMs);
 }
 
-void BbsRun::hangUp() {
-    if (callerEnd >= 0) ::close(callerEnd);
-    callerEnd = -1;
-    lineGone = true;
-}
+void BbsRun::hangUp() { pty.hangUp(); }
 
-void BbsRun::reap(bool block) {
-    if (pid <= 0 || done) return;
-    int s = 0;
-    if (::waitpid(pid, &s, block ? 0 : WNOHANG) == pid) {
-        done = true;
-        status = s;
-    }
-}
-
-bool BbsRun::waitExit(int timeoutMs) {
-    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        reap(false);
-        if (done) return true;
-        int left = msLeft(end);
-        if (left == 0) return false;
-        readSome(left < 10 ? left : 10);
-    }
-}
+bool BbsRun::waitExit(int timeoutMs) { return pty.waitExit(timeoutMs); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/caller_screen.h"
+#include "tests/support/pty_session.h"
 
 // A BBS running an external program for a caller, as a test plays it: the
 // caller's line as that BBS makes it (a pseudo-terminal in cooked mode or of
@@ -50,13 +51,11 @@ public:
     // The caller drops the line.
     void hangUp();
     bool waitExit(int timeoutMs);
-    int exitStatus() const { return status; }  // the waitpid status
+    int exitStatus() const { return pty.exitStatus(); }  // the waitpid status
     std::string dump() const { return screen->dump(); }
     const CallerScreen& caller() const { return *screen; }
 
 private:
-    bool readSome(int ms);
-    void reap(bool block);
     void feed(const char* bytes, std::size_t n);
     void feedTelnet(unsigned char c, std::string& data);
     void answer(unsigned char verb, unsigned char option);
@@ -64,12 +63,8 @@ private:
 
     Line line;
     std::unique_ptr<CallerScreen> screen;
-    int callerEnd = -1;  // the pty master or the caller's socket
+    PtySession pty;  // the caller's end of the line
     int childEnd = -1;
-    pid_t pid = -1;
-    bool done = false;
-    bool lineGone = false;
-    int status = -1;
     // Telnet decoding of what the program sends.
     std::string pending;
     std::string commands;

@@ -33,10 +33,6 @@ public:
     int foreground(int r, int col) const;
     int background(int r, int col) const;
 
-    // The Unicode character of a code page 437 byte.
-    static char32_t fromCp437(std::uint8_t c);
-    static void appendUtf8(char32_t u, std::string& out);
-
 private:
     void feedAvatar(std::uint8_t c, std::string& out);
     void emit(std::uint8_t c, std::string& out);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/caller_screen.h"
+#include "tests/support/pty_session.h"
 
 // The quorvex executable on a pseudo-terminal of 80x25, run in a fresh copy
 // of the demo node directory, with the other end of the line kept as a
@@ -56,17 +57,17 @@ public:
     void hangUp();
     // Waits for the program to end; false when it had not after timeoutMs.
     bool waitExit(int timeoutMs);
-    bool exited() const { return done; }
-    int exitStatus() const { return status; }  // the waitpid status
-    pid_t processId() const { return pid; }
-    int masterFd() const { return master; }
+    bool exited() const { return line.exited(); }
+    int exitStatus() const { return line.exitStatus(); }  // the waitpid status
+    pid_t processId() const { return line.processId(); }
+    int masterFd() const { return line.fd(); }
 
     // True when the line reads lines with echo again, as before the
     // program took it raw.
     bool lineIsCooked() const;
 
     // Processor time used so far (user and system), in clock ticks.
-    long cpuTicks() const;
+    long cpuTicks() const { return line.cpuTicks(); }
 
     // Runs program with its standard input and output on the line until it
     // ends (a file transfer from the caller's side), relaying the bytes so
@@ -76,24 +77,18 @@ public:
     int runOnLine(const std::vector<std::string>& program, int timeoutMs);
 
     const CallerScreen& screen() const { return *caller; }
-    const std::string& output() const { return raw; }
+    const std::string& output() const { return line.output; }
     std::string dump() const { return caller->dump(); }
 
 private:
-    bool readSome(int ms);
+    Spawn spawnOf(const std::vector<std::string>& options) const;
     void answerQueries();
-    void reap(bool block);
 
     std::unique_ptr<CallerScreen> caller;
     std::string nodeDir;
-    std::string raw;
     std::string daAnswer;
-    std::size_t queriesSeenUpTo = 0;  // raw is searched for queries from here
-    pid_t pid = -1;
-    int master = -1;
-    bool done = false;
-    bool lineGone = false;
-    int status = -1;
+    std::size_t queriesSeenUpTo = 0;  // the output is searched for queries from here
+    PtySession line;
 };
 
 // Runs the program without a terminal (standard input from /dev/null) and

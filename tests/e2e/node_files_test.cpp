@@ -20,6 +20,8 @@ using namespace scenario;
 
 namespace {
 
+using scenario::PrintTo;  // found with the cases, which live here
+
 std::set<std::string> entries(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
@@ -52,8 +54,6 @@ struct Planted {
     const char* saved;
     bool victimExists;
 };
-
-void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
 
 class PlantedLink : public ::testing::TestWithParam<Planted> {};
 
@@ -89,8 +89,7 @@ const Planted plantedCases[] = {
     {"DanglingAtTheScratch", "MSGTMP.$$$", {}, "MSGTMP", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(NodeFiles, PlantedLink, ::testing::ValuesIn(plantedCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(NodeFiles, PlantedLink, ::testing::ValuesIn(plantedCases), caseName);
 
 // --- a file-size limit -----------------------------------------------------------
 
@@ -147,8 +146,6 @@ struct Unwritable {
     Ending ending;
 };
 
-void PrintTo(const Unwritable& c, std::ostream* os) { *os << c.name; }
-
 class UnwritableNode : public ::testing::TestWithParam<Unwritable> {};
 
 TEST_P(UnwritableNode, EndingWithoutASaveIsAnAbortToTheBbs) {
@@ -186,8 +183,7 @@ const Unwritable unwritableCases[] = {
     {"HangUp", Ending::hangUp},
 };
 
-INSTANTIATE_TEST_SUITE_P(NodeFiles, UnwritableNode, ::testing::ValuesIn(unwritableCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(NodeFiles, UnwritableNode, ::testing::ValuesIn(unwritableCases), caseName);
 
 // --- a FIFO where a file is read ---------------------------------------------------
 
@@ -197,8 +193,6 @@ struct Fifo {
     int row;  // where the screen shows that the editor came through
     std::string shown;
 };
-
-void PrintTo(const Fifo& c, std::ostream* os) { *os << c.name; }
 
 class FifoInTheNode : public ::testing::TestWithParam<Fifo> {};
 
@@ -224,8 +218,7 @@ const Fifo fifoCases[] = {
     {"AsMsgtmp", "MSGTMP", statusRow, "Quorvex v2.11"},
 };
 
-INSTANTIATE_TEST_SUITE_P(NodeFiles, FifoInTheNode, ::testing::ValuesIn(fifoCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(NodeFiles, FifoInTheNode, ::testing::ValuesIn(fifoCases), caseName);
 
 TEST(NodeFiles, FifoAsTheLogFileDoesNotHoldUpTheEnd) {
     EditorSession s;

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace scenario;
+using scenario::PrintTo;  // found with the cases, which live here
 
 constexpr int leaveQuestion = 28;
 
@@ -210,8 +211,6 @@ struct CutShort {
     bool msgtmpLeft = false;  // with -S the new text goes elsewhere: MSGTMP is the BBS's
 };
 
-void PrintTo(const CutShort& c, std::ostream* os) { *os << c.name; }
-
 class CutShortAtTheQuestion : public ::testing::TestWithParam<CutShort> {};
 
 TEST_P(CutShortAtTheQuestion, LeavesNoMessage) {
@@ -240,8 +239,7 @@ const CutShort cutShortCases[] = {
     {"IdleTimeoutWithDrafts", "IDLETIMEOUT = 1\n", 0, 0, {"--drafts"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases), caseName);
 
 TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EditorSession s(CallerScreen::Kind::utf8);
@@ -322,8 +320,6 @@ struct Utf8CallerCase {
     std::string saved;
 };
 
-void PrintTo(const Utf8CallerCase& c, std::ostream* os) { *os << c.name; }
-
 class Utf8Caller : public ::testing::TestWithParam<Utf8CallerCase> {};
 
 TEST_P(Utf8Caller, SeesTheFrameAndTypesLettersSavedInTheMessagesCodePage) {
@@ -348,8 +344,7 @@ const Utf8CallerCase utf8CallerCases[] = {
     {"CodePage437Bbs", "", "Caf\x82 \x81 \xEA ?"},
     {"Utf8Bbs", "UTF-8\r\n", "Caf\xC3\xA9 \xC3\xBC \xCE\xA9 ?"},
 };
-INSTANTIATE_TEST_SUITE_P(PtySession, Utf8Caller, ::testing::ValuesIn(utf8CallerCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(PtySession, Utf8Caller, ::testing::ValuesIn(utf8CallerCases), caseName);
 
 TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
@@ -429,8 +424,6 @@ struct NodePathCase {
     std::string decoy;     // a file that a split or cut path names
 };
 
-void PrintTo(const NodePathCase& c, std::ostream* os) { *os << c.name; }
-
 class ReceiveIntoNode : public ::testing::TestWithParam<NodePathCase> {};
 
 TEST_P(ReceiveIntoNode, TheSentFileIsInsertedAndNothingElseIsTouched) {
@@ -466,8 +459,7 @@ const NodePathCase nodePathCases[] = {
     {"PathOf200Characters", std::string(176, 'n'), std::string(124 - 24, 'n')},
 };
 
-INSTANTIATE_TEST_SUITE_P(PtySession, ReceiveIntoNode, ::testing::ValuesIn(nodePathCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(PtySession, ReceiveIntoNode, ::testing::ValuesIn(nodePathCases), caseName);
 
 // A /proc file read with read(2): a process that ends while it is read
 // gives what was read (ESRCH), not a stream exception.
@@ -512,6 +504,12 @@ bool processEnded(pid_t pid, int timeoutMs) {
     return false;
 }
 
+// Starts answering with this wait for an upload and the log in door.log.
+void startWithReceiveWait(EditorSession& s, const std::string& seconds) {
+    s.writeFile("host.ini", "RECEIVEWAIT = " + seconds + "\nLOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+}
+
 struct StalledCase {
     const char* name;
     int signal;
@@ -520,8 +518,6 @@ struct StalledCase {
     const char* logged;
 };
 
-void PrintTo(const StalledCase& c, std::ostream* os) { *os << c.name; }
-
 class SignalDuringReceive : public ::testing::TestWithParam<StalledCase> {};
 
 TEST_P(SignalDuringReceive, EndsTheReceiverAndTheEditorAtOnce) {
@@ -529,8 +525,7 @@ TEST_P(SignalDuringReceive, EndsTheReceiverAndTheEditorAtOnce) {
     const StalledCase& c = GetParam();
     EditorSession s;
     // Neither the wait for the upload nor the time limit may end it first.
-    s.writeFile("host.ini", "RECEIVEWAIT = 600\nLOGFILE = " + s.path("door.log") + "\n");
-    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    ASSERT_NO_FATAL_FAILURE(startWithReceiveWait(s, "600"));
     s.send("Unsaved");
     ASSERT_TRUE(s.waitForText(firstTextRow, "Unsaved")) << s.dump();
     ASSERT_NO_FATAL_FAILURE(openReceive(s));
@@ -568,8 +563,7 @@ const StalledCase stalledCases[] = {
     {"HungUpWithTheSenderStalled", SIGHUP, true, 0, "hung up"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PtySession, SignalDuringReceive, ::testing::ValuesIn(stalledCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(PtySession, SignalDuringReceive, ::testing::ValuesIn(stalledCases), caseName);
 
 // The caller may leave the receive before an upload begins; the keys that
 // do it are the receive's, not the editor's, and the text is as it was.
@@ -579,17 +573,13 @@ struct LeaveCase {
     const char* logged;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 class LeaveReceive : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(LeaveReceive, TheEditorIsBackWithItsScreenAndText) {
     if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
     const LeaveCase& c = GetParam();
     EditorSession s;
-    std::string wait = std::string(c.keys).empty() ? "1" : "600";
-    s.writeFile("host.ini", "RECEIVEWAIT = " + wait + "\nLOGFILE = " + s.path("door.log") + "\n");
-    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    ASSERT_NO_FATAL_FAILURE(startWithReceiveWait(s, std::string(c.keys).empty() ? "1" : "600"));
     s.send("Before\r");
     ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
     ASSERT_NO_FATAL_FAILURE(openReceive(s));
@@ -620,8 +610,7 @@ const LeaveCase leaveCases[] = {
     {"EscapeTwice", "\x1b\x1b", "cancelled by the caller"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PtySession, LeaveReceive, ::testing::ValuesIn(leaveCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(PtySession, LeaveReceive, ::testing::ValuesIn(leaveCases), caseName);
 
 TEST(PtySession, IdleEditorUsesUnderOnePerCentOfAProcessor) {
     EditorSession s;
@@ -645,8 +634,6 @@ struct CommandCase {
     const char* outHas;  // null: nothing on standard output
     bool errorLine;      // one line on standard error, else nothing
 };
-
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class Command : public ::testing::TestWithParam<CommandCase> {};
 
@@ -675,7 +662,6 @@ const CommandCase commandCases[] = {
     {"DropFileIsADirectory", {"--drop", QUORVEX_SOURCE_DIR "/dist"}, 2, nullptr, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Quorvex, Command, ::testing::ValuesIn(commandCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Quorvex, Command, ::testing::ValuesIn(commandCases), caseName);
 
 }  // namespace

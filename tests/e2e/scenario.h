@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ inline std::string hotKey(int n) {
     if (open == std::string::npos || open + 1 >= text.size()) return {};
     return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(text[open + 1]))));
 }
+
+// A case of a table names its test and stands for it in a failure.
+template <class Case>
+    requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 inline bool exitedCleanly(const EditorSession& s) {
     return WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0;

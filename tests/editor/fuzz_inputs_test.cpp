@@ -7,18 +7,12 @@
 #include "editor/message.h"
 #include "fuzz/text_driver.h"
 #include "tests/editor/text_fixture.h"
+#include "tests/fuzz_replay.h"
 
 namespace {
 
-void replay(const char* dir) {
-    auto inputs = fuzz::filesIn(fuzz::fs::path(QUORVEX_SOURCE_DIR) / dir);
-    ASSERT_FALSE(inputs.empty()) << dir;
-    for (const std::string& input : inputs)
-        fuzz::runText(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-}
-
-TEST(TextFuzzInputs, FindingsReplayCleanly) { replay("tests/data/fuzz/text"); }
-TEST(TextFuzzInputs, SeedsReplayCleanly) { replay("fuzz/corpus/text"); }
+TEST(TextFuzzInputs, FindingsReplayCleanly) { fuzz_replay::replayFolder("tests/data/fuzz/text", fuzz::runText); }
+TEST(TextFuzzInputs, SeedsReplayCleanly) { fuzz_replay::replayFolder("fuzz/corpus/text", fuzz::runText); }
 
 // Enter right after Ctrl-Q found no row 0: the quote prefix was read
 // from a buffer nobody had written.

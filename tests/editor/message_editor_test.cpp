@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr KeyCode ctrlK = 0x0B, enter = 0x0D, ctrlQ = 0x11, ctrlT = 0x14, ctrlU = 0x15,
-                  ctrlY = 0x19, escape = 0x1B;
 constexpr TextAttr textColour = 0x07, quoteColour = 0x0E, menuColour = 0x70;
 
 // An editor on an ANSI caller's screen, window rows 1 to 21 (21 rows).
@@ -84,16 +82,16 @@ TEST_F(EditorTest, RunWithoutKeysPollsOnceAndReturns) {
 }
 
 TEST_F(EditorTest, RunConsumesEveryKeyWhenNoneIsACommand) {
-    EXPECT_EQ(press({'a', 'b', 'c', 0x4B00, 'x'}), 0);
+    EXPECT_EQ(press({'a', 'b', 'c', Key::left, 'x'}), 0);
     EXPECT_TRUE(input.isEmpty());
     EXPECT_EQ(text(), "abxc");
     EXPECT_EQ(host.console().rowText(1), "abxc");
 }
 
 TEST_F(EditorTest, RunStopsAtTheFirstCommand) {
-    EXPECT_EQ(press({'a', escape, 'b', 0x6800}), escape);
+    EXPECT_EQ(press({'a', Key::escape, 'b', Key::altF1}), Key::escape);
     EXPECT_EQ(text(), "a");
-    EXPECT_EQ(press({}), 0x6800);
+    EXPECT_EQ(press({}), Key::altF1);
     EXPECT_EQ(text(), "ab");
     EXPECT_TRUE(input.isEmpty());
 }
@@ -118,7 +116,7 @@ TEST_F(EditorTest, LayoutOfATwentyOneRowWindow) {
     EXPECT_EQ(editor->message->textAttr, textColour);
 
     quoteLines(3);
-    EXPECT_EQ(press({ctrlK}), 0);
+    EXPECT_EQ(press({Key::ctrlK}), 0);
     EXPECT_EQ(editor->message->windowHeight, 13);
     EXPECT_STREQ(editor->workBuffer, " Quoted message");
     EXPECT_EQ(editor->window->shadowRows[13]->wantedAttr, menuColour);
@@ -132,19 +130,19 @@ TEST_F(EditorTest, LayoutOfATwentyOneRowWindow) {
 
 TEST_F(EditorTest, CtrlKOpensAndClosesThePane) {
     quoteLines(3);
-    press({ctrlK});
+    press({Key::ctrlK});
     EXPECT_TRUE(editor->quoteList->open);
     EXPECT_FALSE(editor->quoteList->focus);
-    press({ctrlK});
+    press({Key::ctrlK});
     EXPECT_FALSE(editor->quoteList->open);
     EXPECT_EQ(editor->message->windowHeight, 21);
     EXPECT_EQ(host.console().rowText(1 + 14), "");
 
-    press({ctrlQ});
+    press({Key::ctrlQ});
     EXPECT_TRUE(editor->quoteList->open);
     EXPECT_TRUE(editor->quoteList->focus);
     EXPECT_EQ(host.console().cursorRow(), 1 + 14);
-    press({ctrlK});
+    press({Key::ctrlK});
     EXPECT_FALSE(editor->quoteList->open);
     EXPECT_FALSE(editor->quoteList->focus);
     EXPECT_EQ(press({'x'}), 0);
@@ -153,16 +151,16 @@ TEST_F(EditorTest, CtrlKOpensAndClosesThePane) {
 
 TEST_F(EditorTest, CtrlQMovesTheFocusBackAndForth) {
     quoteLines(3);
-    press({ctrlQ});
+    press({Key::ctrlQ});
     EXPECT_TRUE(editor->quoteList->focus);
-    press({ctrlQ});
+    press({Key::ctrlQ});
     EXPECT_TRUE(editor->quoteList->open);
     EXPECT_FALSE(editor->quoteList->focus);
     EXPECT_EQ(host.console().cursorRow(), 1);
 }
 
 TEST_F(EditorTest, NothingToQuote) {
-    EXPECT_EQ(press({ctrlQ, ctrlK}), 0);
+    EXPECT_EQ(press({Key::ctrlQ, Key::ctrlK}), 0);
     EXPECT_FALSE(editor->quoteList->open);
     EXPECT_FALSE(editor->quoteList->focus);
     EXPECT_EQ(editor->message->windowHeight, 21);
@@ -173,8 +171,8 @@ TEST_F(EditorTest, NothingToQuote) {
 
 TEST_F(EditorTest, KeysThePaneDoesNotUseAreCommands) {
     quoteLines(13);
-    press({ctrlQ});
-    EXPECT_EQ(press({0x5100, 'x'}), 'x');
+    press({Key::ctrlQ});
+    EXPECT_EQ(press({Key::pageDown, 'x'}), 'x');
     EXPECT_EQ(editor->quoteList->top, 7);
     EXPECT_EQ(host.console().rowText(1 + 14), "line 7");
     EXPECT_EQ(text(), "");
@@ -183,13 +181,13 @@ TEST_F(EditorTest, KeysThePaneDoesNotUseAreCommands) {
 TEST_F(EditorTest, EnterInThePaneQuotesLineByLine) {
     editor->message->insertString("my answer\n");
     quoteLines(3);
-    press({ctrlQ});
-    EXPECT_EQ(press({enter, enter}), 0);
+    press({Key::ctrlQ});
+    EXPECT_EQ(press({Key::enter, Key::enter}), 0);
     EXPECT_EQ(text(), "line 0\nline 1\nmy answer\n");
     EXPECT_EQ(editor->message->currentRow(), 2);
     EXPECT_EQ(editor->quoteList->currentIndex(), 2);
     // The last, empty line quotes nothing.
-    press({enter});
+    press({Key::enter});
     EXPECT_EQ(text(), "line 0\nline 1\nmy answer\n");
     EXPECT_EQ(host.console().rowText(1), "line 0");
     EXPECT_EQ(host.console().rowText(1 + 2), "my answer");
@@ -198,15 +196,15 @@ TEST_F(EditorTest, EnterInThePaneQuotesLineByLine) {
 
 TEST_F(EditorTest, TheLastLineOfALongReplyCanBeQuoted) {
     quoteLines(1000);
-    press({ctrlQ});
-    for (int i = 0; i < 150; ++i) press({0x5100});
+    press({Key::ctrlQ});
+    for (int i = 0; i < 150; ++i) press({Key::pageDown});
     EXPECT_EQ(editor->quoteList->top, 999);
-    press({0x4800});
+    press({Key::up});
     EXPECT_EQ(editor->quoteList->currentIndex(), 998);
     EXPECT_EQ(host.console().rowText(1 + 14), "line 992");
     EXPECT_EQ(host.console().rowText(1 + 14 + 6), "line 998");
     EXPECT_EQ(host.console().cursorRow(), 1 + 14 + 6);
-    press({enter});
+    press({Key::enter});
     EXPECT_EQ(text(), "line 998\n");
 }
 
@@ -214,17 +212,17 @@ TEST_F(EditorTest, SixtyFiveCutsKeepTheLastSixtyFour) {
     std::string all;
     for (int i = 0; i < 65; ++i) all += "row " + std::to_string(i) + "\n";
     editor->message->insertString(all.c_str());
-    for (int i = 0; i < 65; ++i) press({ctrlY});
+    for (int i = 0; i < 65; ++i) press({Key::ctrlY});
     EXPECT_EQ(text(), "");
     EXPECT_EQ(editor->cutList->lineCount(), 64);
     EXPECT_STREQ(editor->cutList->lineAt(0), "row 1\n");
-    for (int i = 0; i < 64; ++i) press({ctrlU});
+    for (int i = 0; i < 64; ++i) press({Key::ctrlU});
     std::string restored;
     for (int i = 1; i < 65; ++i) restored += "row " + std::to_string(i) + "\n";
     EXPECT_EQ(text(), restored);
     EXPECT_EQ(editor->message->cursorOffset(), 0u);
     EXPECT_FALSE(editor->undeleteRow());
-    press({ctrlU});
+    press({Key::ctrlU});
     EXPECT_EQ(text(), restored);
 }
 
@@ -266,10 +264,10 @@ TEST_F(SmallEditor, LockedAtNinetyNinePerCentButCtrlTStillDeletes) {
     ASSERT_TRUE(editor->lockIfFull());
     EXPECT_FALSE(editor->message->editable);
     std::string locked = text();
-    EXPECT_EQ(press({'x', enter, ctrlY, ctrlU}), 0);
+    EXPECT_EQ(press({'x', Key::enter, Key::ctrlY, Key::ctrlU}), 0);
     EXPECT_EQ(text(), locked);
     EXPECT_EQ(editor->cutList->lineCount(), 1);
-    press({ctrlT});
+    press({Key::ctrlT});
     EXPECT_LT(text().size(), locked.size());
     EXPECT_FALSE(editor->message->editable);
 }
@@ -315,15 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"TypingLocksOnTheKeyReachingNinetyNine", 1977, std::vector<KeyCode>(8, 'x'), 1980, true, 1},
         LockCase{"BelowNinetyNineTypes", 1900, std::vector<KeyCode>(8, 'x'), 1908, false, 0},
         // Each Ctrl-T takes one word of 59 letters and its newline.
-        LockCase{"DrainedBelowNinetyTypesAgain", 1980, {ctrlT, ctrlT, ctrlT, ctrlT, 'x'}, 1741, false, 2},
-        LockCase{"DrainedToNinetyThreeStaysLocked", 1980, {ctrlT, ctrlT, 'x'}, 1860, true, 1}),
+        LockCase{"DrainedBelowNinetyTypesAgain", 1980, {Key::ctrlT, Key::ctrlT, Key::ctrlT, Key::ctrlT, 'x'}, 1741,
+                 false, 2},
+        LockCase{"DrainedToNinetyThreeStaysLocked", 1980, {Key::ctrlT, Key::ctrlT, 'x'}, 1860, true, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SmallEditor, LockedPaneEnterQuotesNothing) {
     quoteLines(3);
     fillTo(1990);
     editor->lockIfFull();
-    press({ctrlQ, enter});
+    press({Key::ctrlQ, Key::enter});
     EXPECT_EQ(text().size(), 1990u);
     EXPECT_EQ(editor->quoteList->currentIndex(), 0);
 }
@@ -395,14 +394,14 @@ TEST_P(RowShift, CutAndRestoreScrollTheRowsBelowWhereTheTerminalCan) {
     bool avatar = GetParam().flags == HostValues::flagAvatar;
     bool scrolls = avatar || GetParam().lineCodes;
 
-    std::size_t cut = bytesFor(ctrlY);
+    std::size_t cut = bytesFor(Key::ctrlY);
     std::vector<std::string> shown = rows;
     shown.erase(shown.begin() + 5);
     expectScreenShows(shown);
     EXPECT_EQ(host.raw.find("\x16\x0A") != std::string::npos, avatar);
     EXPECT_EQ(host.printed.find("\x1b[1M") != std::string::npos, scrolls && !avatar);
 
-    std::size_t restore = bytesFor(ctrlU);
+    std::size_t restore = bytesFor(Key::ctrlU);
     expectScreenShows(rows);
     EXPECT_EQ(host.raw.find("\x16\x0B") != std::string::npos, avatar);
     EXPECT_EQ(text(), all);

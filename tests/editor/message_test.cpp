@@ -28,9 +28,7 @@ TEST_F(MessageTest, QuotePrefix)
         {"plain text\n", false, ""},
     };
     for (const Case& c : cases) {
-        Message m(nullptr);
-        attach(m, 40, 5);
-        fill(m, c.row);
+        Message& m = make<Message>(40, 5, c.row);
         char out[10] = "garbage";
         EXPECT_EQ(m.quotePrefix(0, out), c.quoted) << c.row;
         EXPECT_EQ(m.quotePrefix(0, nullptr), c.quoted) << c.row;
@@ -38,8 +36,7 @@ TEST_F(MessageTest, QuotePrefix)
             EXPECT_EQ(std::string(out), c.prefix) << c.row;
         }
     }
-    Message m(nullptr);
-    attach(m, 40, 5);
+    Message& m = make<Message>(40, 5);
     m.rewrap();
     EXPECT_FALSE(m.quotePrefix(0, nullptr));  // no such row
 }
@@ -58,10 +55,8 @@ TEST_F(MessageTest, EnterInAQuotedRow)
         {16, " AB> hello world\n\n", 17},        // on the newline: a new empty row
     };
     for (const Case& c : cases) {
-        Message m(nullptr);
-        attach(m, 40, 5);
-        fill(m, row + "next", c.at);
-        keys(m, {0x0D});
+        Message& m = make<Message>(40, 5, row + "next", c.at);
+        keys(m, {Key::enter});
         EXPECT_EQ(content(m), c.result + "next") << "at " << c.at;
         EXPECT_EQ(m.cursor, c.cursor) << "at " << c.at;
     }
@@ -69,24 +64,20 @@ TEST_F(MessageTest, EnterInAQuotedRow)
 
 TEST_F(MessageTest, EnterInAPlainRowAndBehindAnAdjoiningMarker)
 {
-    Message m(nullptr);
-    attach(m, 40, 5);
-    fill(m, "AB>text\nplain\n", 10);
-    keys(m, {0x0D});
+    Message& m = make<Message>(40, 5, "AB>text\nplain\n", 10);
+    keys(m, {Key::enter});
     EXPECT_EQ(content(m), "AB>text\npl\nain\n");
     m.setCursorOffset(5);
-    keys(m, {0x0D});
+    keys(m, {Key::enter});
     EXPECT_EQ(content(m), "AB>te\nAB> xt\npl\nain\n");
 }
 
 TEST_F(MessageTest, EnterOnTheLastWindowRowScrolls)
 {
-    Message m(nullptr);
-    attach(m, 20, 3);
-    fill(m, "a\nb\n> quoted text\n");
+    Message& m = make<Message>(20, 3, "a\nb\n> quoted text\n");
     m.setCursorOffset(6);  // on the q, in the window's last row
     ASSERT_EQ(m.cursorRowInWindow, 2);
-    keys(m, {0x0D});
+    keys(m, {Key::enter});
     EXPECT_EQ(content(m), "a\nb\n> \n> quoted text\n");
     EXPECT_EQ(m.topRow, 1);
     EXPECT_EQ(m.cursorRowInWindow, 2);
@@ -95,9 +86,7 @@ TEST_F(MessageTest, EnterOnTheLastWindowRowScrolls)
 
 TEST_F(MessageTest, ReadOnlyEnterChangesNothing)
 {
-    Message m(nullptr);
-    attach(m, 20, 3);
-    fill(m, "> ab\n", 3);
+    Message& m = make<Message>(20, 3, "> ab\n", 3);
     m.editable = false;
     EXPECT_TRUE(m.insertChar('\n'));
     EXPECT_EQ(content(m), "> ab\n");
@@ -105,8 +94,7 @@ TEST_F(MessageTest, ReadOnlyEnterChangesNothing)
 
 TEST_F(MessageTest, DrawsQuotedRowsInTheirColour)
 {
-    Message m(nullptr);
-    attach(m, 20, 5);
+    Message& m = make<Message>(20, 5);
     m.quoteAttr = quoteColour;
     fill(m, "> quoted\n12345678>x\nabc\n");
     m.drawWindow();
@@ -119,11 +107,8 @@ TEST_F(MessageTest, DrawsQuotedRowsInTheirColour)
 
 TEST_F(MessageTest, DrawKeepsTheCursorRowOnALowerWindow)
 {
-    Message m(nullptr);
-    attach(m, 20, 6);
-    std::string s;
-    for (int i = 0; i < 10; ++i)
-        s += "r" + std::to_string(i) + "\n";
+    Message& m = make<Message>(20, 6);
+    std::string s = numberedRows(10, "r");
     fill(m, s);
     m.setCursorOffset(static_cast<std::uint16_t>(s.find("r5")));
     ASSERT_EQ(m.cursorRowInWindow, 5);

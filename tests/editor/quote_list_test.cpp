@@ -144,14 +144,14 @@ TEST_P(Paging, MovesThePane) {
 
 const PagingCase pagingCases[] = {
     {"page down from the start", 0, 0, Key::pageDown, true, 7, 0},
-    {"second page down", 7, 0, 0x03, true, 12, 0},
+    {"second page down", 7, 0, Key::ctrlC, true, 12, 0},
     {"page up after two", 12, 0, Key::pageUp, true, 5, 0},
     {"up above the first row", 5, 0, Key::up, true, 0, 4},
     {"page down past the end", 7, 3, Key::pageDown, true, 12, 3},
     {"down past the end", 12, 3, Key::down, true, 12, 3},
-    {"up on line 0", 0, 0, 0x05, false, 0, 0},
-    {"page up on line 0", 0, 0, 0x12, false, 0, 0},
-    {"down on the last line", 6, 6, 0x18, true, 6, 6},
+    {"up on line 0", 0, 0, Key::ctrlE, false, 0, 0},
+    {"page up on line 0", 0, 0, Key::ctrlR, false, 0, 0},
+    {"down on the last line", 6, 6, Key::ctrlX, true, 6, 6},
     {"page down on the last line", 12, 0, Key::pageDown, false, 12, 0},
     {"down within the pane", 0, 2, Key::down, true, 0, 3},
     {"up within the pane", 0, 2, Key::up, true, 0, 1},
@@ -170,7 +170,7 @@ TEST_F(QuoteListTest, OtherKeysComeBack) {
     fill(13);
     list.cursor = 2;
     list.dirty = true;
-    for (KeyCode k : {KeyCode{0x1A}, KeyCode{0x1B}, KeyCode{'a'}, KeyCode{0x0D}, Key::home, Key::end}) {
+    for (KeyCode k : {Key::ctrlZ, Key::escape, KeyCode{'a'}, Key::enter, Key::home, Key::end}) {
         EXPECT_EQ(list.handleKey(k), k);
         EXPECT_EQ(list.cursor, 2);
         EXPECT_TRUE(list.dirty);

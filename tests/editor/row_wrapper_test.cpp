@@ -96,36 +96,54 @@ TEST(RowWrapper, ControlCharactersBecomeBlanksInTheBuffer)
     EXPECT_EQ(text, "a b c d \n");
 }
 
+// A buffer of size bytes holding text, and a row index of capacity entries
+// that begins with known (the rest 0), wrapped at width 10.
+struct Wrapping {
+    Wrapping(const std::string& text, std::size_t size, std::vector<std::uint16_t> known,
+             std::uint16_t capacity)
+        : buffer(withText(text, size)), starts(sized(std::move(known), capacity)),
+          wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts.data(), capacity, 10)
+    {
+    }
+    static std::vector<char> withText(const std::string& text, std::size_t size)
+    {
+        std::vector<char> b(size, 0);
+        std::memcpy(b.data(), text.data(), text.size());
+        return b;
+    }
+    static std::vector<std::uint16_t> sized(std::vector<std::uint16_t> v, std::uint16_t capacity)
+    {
+        v.resize(capacity, 0);
+        return v;
+    }
+
+    std::vector<char> buffer;
+    std::vector<std::uint16_t> starts;
+    RowWrapper wrapper;
+};
+
 TEST(RowWrapper, EmptyTextGivesNoRowsBeyondTheFirst)
 {
-    std::vector<char> buffer(4, 0);
-    std::uint16_t starts[4] = {0, 9, 9, 9};
-    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts, 4, 10);
-    EXPECT_EQ(wrapper.wrap(0, 16), 0);
-    EXPECT_EQ(starts[1], 9);
+    Wrapping w("", 4, {0, 9, 9, 9}, 4);
+    EXPECT_EQ(w.wrapper.wrap(0, 16), 0);
+    EXPECT_EQ(w.starts[1], 9);
 }
 
 TEST(RowWrapper, StopsAtTheLimit)
 {
-    std::vector<char> buffer(64, 0);
-    std::memcpy(buffer.data(), "aaaa bbbb cccc dddd eeee ffff", 29);
-    std::uint16_t starts[16] = {};
-    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts, 16, 10);
+    Wrapping w("aaaa bbbb cccc dddd eeee ffff", 64, {0}, 16);
     // Row 0 is "aaaa "; the positions scanned again after its break do not
     // count, so 12 positions reach into row 1 but not to its end.
-    EXPECT_EQ(wrapper.wrap(0, 12), 1);
-    EXPECT_EQ(starts[1], 5);
+    EXPECT_EQ(w.wrapper.wrap(0, 12), 1);
+    EXPECT_EQ(w.starts[1], 5);
 }
 
 TEST(RowWrapper, StartsFromAGivenRow)
 {
-    std::vector<char> buffer(64, 0);
-    std::memcpy(buffer.data(), "xx\nabc defghi jkl", 17);
-    std::uint16_t starts[16] = {0, 3};
-    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts, 16, 10);
-    EXPECT_EQ(wrapper.wrap(1, 100), 3);
-    EXPECT_EQ(starts[2], 7);
-    EXPECT_EQ(starts[3], 14);
+    Wrapping w("xx\nabc defghi jkl", 64, {0, 3}, 16);
+    EXPECT_EQ(w.wrapper.wrap(1, 100), 3);
+    EXPECT_EQ(w.starts[2], 7);
+    EXPECT_EQ(w.starts[3], 14);
 }
 
 TEST(RowWrapper, NeverWritesPastTheCapacity)

@@ -6,24 +6,12 @@
 #include "editor/message.h"
 #include "editor/status_sink.h"
 #include "editor/text.h"
+#include "host/key_codes.h"
 #include "tests/editor/text_fixture.h"
 
 namespace {
 
 using Editing = TextFixture;
-
-constexpr KeyCode enter = 0x0D, backspaceKey = 0x08, del = 0x5300, ctrlY = 0x19, ctrlT = 0x14,
-                  ctrlB = 0x02, pgUp = 0x4900, pgDn = 0x5100, up = 0x4800, down = 0x5000,
-                  home = 0x4700, ctrlLeft = 0x7300, ctrlRight = 0x7400, left = 0x4B00,
-                  right = 0x4D00;
-
-std::string numberedRows(int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += "row" + std::to_string(i) + "\n";
-    return s;
-}
 
 TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
 {
@@ -35,13 +23,11 @@ TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
         {0, 'x', "xb\ncd"},
         {2, 'x', "abx\ncd"},   // on the newline: inserted
         {5, 'x', "ab\ncdx"},   // at the end: appended
-        {1, enter, "a\nb\ncd"}, // Enter splits as in insert mode
+        {1, Key::enter, "a\nb\ncd"}, // Enter splits as in insert mode
     };
     settings.insertMode = false;
     for (const Case& c : cases) {
-        Text t(nullptr);
-        attach(t, 20, 5);
-        fill(t, "ab\ncd", c.at);
+        Text& t = make(20, 5, "ab\ncd", c.at);
         keys(t, {c.key});
         EXPECT_EQ(content(t), c.result) << "at " << c.at;
         EXPECT_EQ(t.cursor, c.at + 1);
@@ -57,8 +43,7 @@ TEST_F(Editing, TabAdvancesToTheNextStop)
     for (bool insertMode : {true, false}) {
         settings.insertMode = insertMode;
         for (const Case& c : cases) {
-            Text t(nullptr);
-            attach(t, 79, 5);
+            Text& t = make(79, 5);
             std::string row(static_cast<std::size_t>(c.column), 'a');
             fill(t, row + "\n", static_cast<std::uint16_t>(c.column));
             ASSERT_EQ(t.cursorColumn, c.column);
@@ -73,8 +58,7 @@ TEST_F(Editing, TabAdvancesToTheNextStop)
 
 TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
+    Text& t = make(10, 3);
     t.rewrap();
     type(t, "hello worlds");
     EXPECT_EQ(content(t), "hello worlds");
@@ -85,12 +69,10 @@ TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
 
 TEST_F(Editing, EnterOnTheLastWindowRowScrolls)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "a\nb\nc");
+    Text& t = make(10, 3, "a\nb\nc");
     t.setCursorOffset(5);
     ASSERT_EQ(t.cursorRowInWindow, 2);
-    keys(t, {enter});
+    keys(t, {Key::enter});
     EXPECT_EQ(t.topRow, 1);
     EXPECT_EQ(t.cursorRowInWindow, 2);
     EXPECT_EQ(t.currentRow(), 3);
@@ -100,14 +82,13 @@ TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
 {
     for (bool fast : {false, true}) {
         settings.fastScroll = fast;
-        Text t(nullptr);
-        attach(t, 10, 3);
-        fill(t, numberedRows(10));
-        keys(t, {down, down, down, down, down, down});  // row 6, window rows 4 to 6
-        keys(t, {up, up, home});                        // first character of row 4
+        Text& t = make(10, 3, numberedRows(10));
+        // Row 6, window rows 4 to 6; then the first character of row 4.
+        keys(t, {Key::down, Key::down, Key::down, Key::down, Key::down, Key::down});
+        keys(t, {Key::up, Key::up, Key::home});
         ASSERT_EQ(t.topRow, 4);
         ASSERT_EQ(t.cursorRowInWindow, 0);
-        keys(t, {backspaceKey});
+        keys(t, {Key::backspace});
         EXPECT_EQ(t.topRow, fast ? 2 : 3) << "fast " << fast;
         EXPECT_EQ(t.currentRow(), 3);
         EXPECT_STREQ(t.rowText(3), "row3row4\n");
@@ -117,18 +98,16 @@ TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
 
 TEST_F(Editing, BackspaceAndDeleteAtTheEdges)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "ab", 0);
-    keys(t, {backspaceKey});
+    Text& t = make(10, 3, "ab", 0);
+    keys(t, {Key::backspace});
     EXPECT_EQ(content(t), "ab");
     EXPECT_TRUE(t.needsRedraw);  // the result is the editable flag
     t.setCursorOffset(2);
-    keys(t, {del});
+    keys(t, {Key::del});
     EXPECT_EQ(content(t), "ab");
-    keys(t, {backspaceKey});
+    keys(t, {Key::backspace});
     EXPECT_EQ(content(t), "a");
-    keys(t, {left, 0x7F});  // character 127 deletes
+    keys(t, {Key::left, Key::rubout});  // character 127 deletes
     EXPECT_EQ(content(t), "");
     keys(t, {0xFF});        // character 255 is text
     EXPECT_EQ(content(t), "\xFF");
@@ -142,33 +121,29 @@ TEST_F(Editing, WordMoves)
         std::uint16_t to;
         bool result;
     } cases[] = {
-        {ctrlLeft, 5, 4, true},    // right after the first letter of "def"
-        {ctrlLeft, 4, 0, true},    // after the blank following "abc"
-        {ctrlLeft, 9, 4, true},    // after "def, "
-        {ctrlLeft, 0, 0, false},
-        {ctrlRight, 0, 4, true},
-        {ctrlRight, 3, 4, true},   // on the blank: over separators only
-        {ctrlRight, 4, 9, true},
-        {ctrlRight, 9, 11, true},  // the last word: to the end
-        {ctrlRight, 11, 11, false},// one before the end
+        {Key::ctrlLeft, 5, 4, true},     // right after the first letter of "def"
+        {Key::ctrlLeft, 4, 0, true},     // after the blank following "abc"
+        {Key::ctrlLeft, 9, 4, true},     // after "def, "
+        {Key::ctrlLeft, 0, 0, false},
+        {Key::ctrlRight, 0, 4, true},
+        {Key::ctrlRight, 3, 4, true},    // on the blank: over separators only
+        {Key::ctrlRight, 4, 9, true},
+        {Key::ctrlRight, 9, 11, true},   // the last word: to the end
+        {Key::ctrlRight, 11, 11, false}, // one before the end
     };
     for (const Case& c : cases) {
-        Text t(nullptr);
-        attach(t, 20, 3);
-        fill(t, "abc def, gh", c.from);
+        Text& t = make(20, 3, "abc def, gh", c.from);
         keys(t, {c.key});
-        EXPECT_EQ(t.cursor, c.to) << "from " << c.from;
-        EXPECT_EQ(t.needsRedraw, c.result) << "from " << c.from;
+        EXPECT_EQ(t.cursor, c.to) << describe(c.key) << " from " << c.from;
+        EXPECT_EQ(t.needsRedraw, c.result) << describe(c.key) << " from " << c.from;
     }
 }
 
 TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll)
 {
     settings.fastScroll = true;
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "a" + std::string(20, '\n') + "b");
-    keys(t, {ctrlRight});
+    Text& t = make(10, 3, "a" + std::string(20, '\n') + "b");
+    keys(t, {Key::ctrlRight});
     EXPECT_EQ(t.cursor, 21);
     EXPECT_EQ(t.currentRow(), 20);
     EXPECT_LE(t.topRow, 20);
@@ -187,10 +162,8 @@ TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
         {"ab\ncd\nef", 1, "cd\nef"},
     };
     for (const Case& c : cases) {
-        Text t(nullptr);
-        attach(t, 10, 3);
-        fill(t, c.text, c.at);
-        keys(t, {ctrlY});
+        Text& t = make(10, 3, c.text, c.at);
+        keys(t, {Key::ctrlY});
         EXPECT_EQ(content(t), c.result) << c.text;
         EXPECT_TRUE(t.needsRedraw);
         EXPECT_EQ(t.buffer[t.length], 0);
@@ -199,95 +172,85 @@ TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
 
 TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText)
 {
-    Text t(nullptr);
-    attach(t, 5, 2);
-    fill(t, "aa bbb", 4);  // rows "aa " and "bbb"
+    Text& t = make(5, 2, "aa bbb", 4);  // rows "aa " and "bbb"
     t.topRow = 1;          // the window starts at the last row
     t.rewrap();
     ASSERT_EQ(t.cursorRowInWindow, 0);
-    keys(t, {ctrlY});
+    keys(t, {Key::ctrlY});
     EXPECT_EQ(content(t), "aa ");
     EXPECT_EQ(t.topRow, 0);
     EXPECT_EQ(t.currentRow(), 0);
     EXPECT_EQ(t.cursorColumn, 3);
 
     t.topRow = 0;
-    keys(t, {ctrlY});
+    keys(t, {Key::ctrlY});
     EXPECT_EQ(t.length, 0);
     EXPECT_EQ(t.currentRow(), 0);
 }
 
 TEST_F(Editing, DeleteWordRight)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "abc def, gh", 1);
-    keys(t, {ctrlT});
+    Text& t = make(20, 3, "abc def, gh", 1);
+    keys(t, {Key::ctrlT});
     EXPECT_EQ(content(t), "adef, gh");
     EXPECT_EQ(t.cursor, 1);
     t.setCursorOffset(7);
-    keys(t, {ctrlT});  // one before the end: nothing
+    keys(t, {Key::ctrlT});  // one before the end: nothing
     EXPECT_EQ(content(t), "adef, gh");
     EXPECT_FALSE(t.needsRedraw);
 }
 
 TEST_F(Editing, CenterRow)
 {
-    Text t(nullptr);
-    attach(t, 79, 3);
-    fill(t, "abcdefg\nx", 3);
-    keys(t, {ctrlB});
+    Text& t = make(79, 3, "abcdefg\nx", 3);
+    keys(t, {Key::ctrlB});
     EXPECT_EQ(content(t), std::string(35, ' ') + "abcdefg\nx");
     EXPECT_EQ(t.cursor, 38);  // still on the d
     EXPECT_TRUE(t.needsRedraw);
-    keys(t, {ctrlB});         // already centred
+    keys(t, {Key::ctrlB});  // already centred
     EXPECT_EQ(t.length, 44);
     EXPECT_FALSE(t.needsRedraw);
 
     fill(t, std::string(36, ' ') + "abcdefg\n", 0);
-    keys(t, {ctrlB});  // never shifted left
+    keys(t, {Key::ctrlB});  // never shifted left
     EXPECT_EQ(t.length, 44);
     fill(t, "     \n", 0);
-    keys(t, {ctrlB});  // the newline counts as the one character
+    keys(t, {Key::ctrlB});  // the newline counts as the one character
     EXPECT_EQ(content(t), std::string(39, ' ') + "\n");
 }
 
 TEST_F(Editing, PagingStopsAtBothEnds)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, numberedRows(10));
-    keys(t, {pgUp});
+    Text& t = make(10, 3, numberedRows(10));
+    keys(t, {Key::pageUp});
     EXPECT_FALSE(t.needsRedraw);
     EXPECT_EQ(t.cursor, 0);
 
-    keys(t, {down, pgDn});
+    keys(t, {Key::down, Key::pageDown});
     EXPECT_TRUE(t.needsRedraw);
     EXPECT_EQ(t.topRow, 3);
     EXPECT_EQ(t.cursorRowInWindow, 1);
     EXPECT_STREQ(t.currentParagraph(), "row4");
 
     for (int i = 0; i < 5; ++i)
-        keys(t, {pgDn});
+        keys(t, {Key::pageDown});
     EXPECT_EQ(t.currentRow(), 10);  // the empty row after the final newline
     std::uint16_t at = t.cursor;
-    keys(t, {pgDn});
+    keys(t, {Key::pageDown});
     EXPECT_FALSE(t.needsRedraw);
     EXPECT_EQ(t.cursor, at);
 
-    keys(t, {pgUp});
+    keys(t, {Key::pageUp});
     EXPECT_TRUE(t.needsRedraw);
     EXPECT_EQ(t.currentRow(), 7);
 }
 
 TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
 {
-    Text t(nullptr);
-    attach(t, 20, 8);
-    fill(t, numberedRows(200));
-    keys(t, {down, down, right, right, right});
+    Text& t = make(20, 8, numberedRows(200));
+    keys(t, {Key::down, Key::down, Key::right, Key::right, Key::right});
     for (int page = 1; page < 20; ++page) {
-        keys(t, {pgDn});
+        keys(t, {Key::pageDown});
         EXPECT_EQ(t.cursorRowInWindow, 2);
         EXPECT_EQ(t.cursorColumn, 3);
         EXPECT_EQ(t.currentParagraph(), "row" + std::to_string(t.currentRow()));
@@ -296,21 +259,19 @@ TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
 
 TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
 {
-    constexpr KeyCode ctrlHome = 0x7700, ctrlEnd = 0x7500;
     for (bool closingNewline : {true, false}) {
-        Text t(nullptr);
-        attach(t, 20, 8);
+        Text& t = make(20, 8);
         std::string text = numberedRows(200);
         if (!closingNewline) text.pop_back();
         fill(t, text, 30);
-        keys(t, {ctrlEnd});
+        keys(t, {Key::ctrlEnd});
         EXPECT_TRUE(t.needsRedraw);
         EXPECT_EQ(t.cursor, t.length) << "closing newline " << closingNewline;
         EXPECT_LT(t.cursorRowInWindow, 8);
         EXPECT_EQ(t.topRow + t.cursorRowInWindow, t.currentRow());
-        keys(t, {ctrlEnd});
+        keys(t, {Key::ctrlEnd});
         EXPECT_FALSE(t.needsRedraw);  // already there
-        keys(t, {ctrlHome});
+        keys(t, {Key::ctrlHome});
         EXPECT_TRUE(t.needsRedraw);
         EXPECT_EQ(t.cursor, 0);
         EXPECT_EQ(t.topRow, 0);
@@ -320,29 +281,26 @@ TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
 
 TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "abc def\nxy", 0);
+    Text& t = make(20, 3, "abc def\nxy", 0);
     t.editable = false;
-    for (KeyCode k : {KeyCode('q'), enter, KeyCode('\t'), del, KeyCode(0x7F), ctrlY}) {
+    for (KeyCode k : {KeyCode('q'), Key::enter, Key::tab, Key::del, Key::rubout, Key::ctrlY}) {
         keys(t, {k});
-        EXPECT_EQ(content(t), "abc def\nxy") << "key " << k;
+        EXPECT_EQ(content(t), "abc def\nxy") << describe(k);
     }
     t.setCursorOffset(1);
-    keys(t, {backspaceKey});
+    keys(t, {Key::backspace});
     EXPECT_EQ(content(t), "abc def\nxy");
-    keys(t, {right, down});
+    keys(t, {Key::right, Key::down});
     EXPECT_EQ(t.cursor, 10);
     t.setCursorOffset(0);
-    keys(t, {ctrlT});
+    keys(t, {Key::ctrlT});
     EXPECT_EQ(content(t), "def\nxy");
 }
 
 TEST_F(Editing, FullTextRefusesCharacters)
 {
     settings.textCapacity = 8;
-    Text t(nullptr);
-    attach(t, 20, 3);
+    Text& t = make(20, 3);
     type(t, "abcdefg");
     EXPECT_TRUE(t.needsRedraw);
     keys(t, {'h'});
@@ -359,9 +317,7 @@ TEST_F(Editing, FullTextRefusesCharacters)
 
 TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "ab\ncd", 4);
+    Text& t = make(20, 3, "ab\ncd", 4);
     EXPECT_TRUE(t.insertString("> q\n"));
     EXPECT_EQ(content(t), "ab\n> q\ncd");
     EXPECT_EQ(t.cursor, 3);
@@ -370,21 +326,21 @@ TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
 
 TEST_F(Editing, KeysHandedBack)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "ab");
-    for (KeyCode k : {KeyCode(0x05), KeyCode(0x1B), KeyCode(0x0B), KeyCode(0x1A), KeyCode(0x6800),
-                      KeyCode(0x3000), KeyCode(0x0100)})
-        EXPECT_EQ(t.handleKey(k), k);
+    Text& t = make(20, 3, "ab");
+    for (KeyCode k : {Key::ctrlE, Key::escape, Key::ctrlK, Key::ctrlZ, Key::altF1, Key::altB,
+                      Key::altEscape}) {
+        EXPECT_EQ(t.handleKey(k), k) << describe(k);
+        EXPECT_EQ(Text::keyAction(k), nullptr) << describe(k);
+    }
     EXPECT_EQ(content(t), "ab");
 
     bool raw = settings.rawKeys, insert = settings.insertMode;
-    keys(t, {0x2500, 0x5200});
+    keys(t, {Key::altK, Key::insert});
     EXPECT_NE(settings.rawKeys, raw);
     EXPECT_NE(settings.insertMode, insert);
-    keys(t, {0x16});
+    keys(t, {Key::ctrlV});
     EXPECT_EQ(settings.insertMode, insert);
-    keys(t, {0x11});  // Ctrl-Q clears
+    keys(t, {Key::ctrlQ});  // clears
     EXPECT_EQ(t.length, 0);
 }
 
@@ -415,8 +371,7 @@ TEST_P(FullIndex, TypingKeepsTheOrder)
     const FullIndexCase& c = GetParam();
     settings.rowCapacity = 5;
     settings.insertMode = c.insertMode;
-    Message m(nullptr);
-    attach(m, 10, 3);
+    Message& m = make<Message>(10, 3);
     CountingSink sink;
     m.statusSink = &sink;
     fill(m, c.text, c.cursor);

@@ -19,8 +19,7 @@ using TextTest = TextFixture;
 
 TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows)
 {
-    Text t(nullptr);
-    attach(t, 20, 4);
+    Text& t = make(20, 4);
     window->setRow(2, "stale", 0x07);
     t.rewrap();
     EXPECT_EQ(t.length, 0);
@@ -38,9 +37,7 @@ TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows)
 
 TEST_F(TextTest, DrawsRowsWithoutTheirNewlines)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "abc defghi jkl\nxy");
+    Text& t = make(10, 3, "abc defghi jkl\nxy");
     t.drawWindow();
     EXPECT_EQ(std::string(window->shadowRows[0]->wantedText), "abc       ");
     EXPECT_EQ(std::string(window->shadowRows[1]->wantedText), "defghi    ");
@@ -81,9 +78,7 @@ TEST_F(TextTest, PercentUsed)
 
 TEST_F(TextTest, CursorPlacement)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    fill(t, "abc\nxy");
+    Text& t = make(10, 3, "abc\nxy");
     t.setCursorOffset(2);
     EXPECT_EQ(t.cursor, 2);
     t.setCursorOffset(7);  // beyond the length
@@ -98,11 +93,8 @@ TEST_F(TextTest, CursorPlacement)
 
 TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor)
 {
-    Text t(nullptr);
-    attach(t, 10, 3);
-    std::string s;
-    for (int i = 0; i < 20; ++i)
-        s += "r" + std::to_string(i) + "\n";
+    Text& t = make(10, 3);
+    std::string s = numberedRows(20, "r");
     fill(t, s);
     std::uint16_t offset = static_cast<std::uint16_t>(s.find("r12"));
     t.setCursorOffset(offset);
@@ -114,9 +106,7 @@ TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor)
 
 TEST_F(TextTest, WordBeforeCursorAndCurrentParagraph)
 {
-    Text t(nullptr);
-    attach(t, 20, 3);
-    fill(t, "one two, three\n\nfour");
+    Text& t = make(20, 3, "one two, three\n\nfour");
     t.setCursorOffset(6);  // after "tw"
     EXPECT_STREQ(t.wordBeforeCursor(), "two");
     t.setCursorOffset(9);  // after "two, "
@@ -170,8 +160,7 @@ struct TextFileTest : TextFixture {
 
 TEST_F(TextFileTest, LoadsTextInsertingAtTheCursor)
 {
-    Text t(nullptr);
-    attach(t, 20, 5);
+    Text& t = make(20, 5);
     t.statusSink = &sink;
     fill(t, "<>", 1);
     std::string path = writeFile("in.txt", "a\tb\r\nc\x1A" "after the end");
@@ -184,8 +173,7 @@ TEST_F(TextFileTest, LoadsTextInsertingAtTheCursor)
 
 TEST_F(TextFileTest, RefusesAControlByteAndSaysSo)
 {
-    Text t(nullptr);
-    attach(t, 20, 5);
+    Text& t = make(20, 5);
     t.statusSink = &sink;
     std::string path = writeFile("bin.dat", "ab\x01" "cd");
     EXPECT_EQ(t.loadFile(path.c_str()), 0);
@@ -200,9 +188,7 @@ TEST_F(TextFileTest, RefusesAControlByteAndSaysSo)
 TEST_F(TextFileTest, CutsAFileToTheFreeRoom)
 {
     settings.textCapacity = 20;
-    Text t(nullptr);
-    attach(t, 30, 5);
-    fill(t, "123456789", 9);
+    Text& t = make(30, 5, "123456789", 9);
     std::string path = writeFile("long.txt", "abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(t.loadFile(path.c_str()), 10);
     EXPECT_EQ(content(t), "123456789abcdefghij");
@@ -212,9 +198,7 @@ TEST_F(TextFileTest, CutsAFileToTheFreeRoom)
 
 TEST_F(TextFileTest, SavesNewlinesAsCrLfWithTheTrailer)
 {
-    Text t(nullptr);
-    attach(t, 10, 5);
-    fill(t, "abcdefghijkl mno\nx");  // wrapped rows are one line on disk
+    Text& t = make(10, 5, "abcdefghijkl mno\nx");  // wrapped rows are one line on disk
     std::string path = (dir / "out.txt").string();
     EXPECT_TRUE(t.saveFile(path.c_str(), "T"));
     EXPECT_EQ(readFile(path), "abcdefghijkl mno\r\nx\r\n\r\nT\r\n");
@@ -224,9 +208,7 @@ TEST_F(TextFileTest, SavesNewlinesAsCrLfWithTheTrailer)
 
 TEST_F(TextFileTest, SaveReportsFailure)
 {
-    Text t(nullptr);
-    attach(t, 10, 5);
-    fill(t, "abc\n");
+    Text& t = make(10, 5, "abc\n");
     EXPECT_FALSE(t.saveFile((dir / "no" / "such" / "dir.txt").string().c_str(), "T"));
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full to fail the write";
@@ -237,8 +219,7 @@ TEST_F(TextFileTest, MoreParagraphsThanRowsLoadsEditsAndSavesWhole)
 {
     settings.textCapacity = 1600;
     settings.rowCapacity = 100;
-    Text t(nullptr);
-    attach(t, 20, 10);
+    Text& t = make(20, 10);
     std::string file;
     for (int i = 0; i < 300; ++i)
         file += std::to_string(i % 10) + "\r\n";
@@ -247,14 +228,14 @@ TEST_F(TextFileTest, MoreParagraphsThanRowsLoadsEditsAndSavesWhole)
 
     type(t, "x");
     for (int i = 0; i < 100; ++i)
-        t.handleKey(0x5100);  // PgDn as far as it goes
+        t.handleKey(Key::pageDown);  // as far as it goes
     EXPECT_LE(t.rows.rowCount(), 100);
     EXPECT_EQ(t.currentRow(), t.rows.rowCount() - 1);
     EXPECT_LT(t.cursor, t.rows.cutOffset());
     for (int i = 0; i < 30; ++i) {
-        t.handleKey(0x5000);  // Down
-        t.handleKey(0x4D00);  // Right
-        t.handleKey(0x7400);  // Ctrl-Right
+        t.handleKey(Key::down);
+        t.handleKey(Key::right);
+        t.handleKey(Key::ctrlRight);
     }
     EXPECT_LT(t.cursor, t.rows.cutOffset());
     EXPECT_LT(t.currentRow(), 100);

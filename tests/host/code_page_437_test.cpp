@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "host/utf8_codec.h"
+
 namespace {
 
 // Decodes one UTF-8 sequence; 0xFFFFFFFF when it is malformed.
@@ -29,7 +31,7 @@ TEST(CodePage437, KnownCellsBecomeTheirGlyphs) {
     };
     for (const Case& c : cases) {
         std::string out;
-        CodePage437::appendUtf8(c.cell, out);
+        Utf8Codec::appendCell(c.cell, out);
         EXPECT_EQ(out, c.utf8) << int(c.cell);
     }
 }
@@ -38,7 +40,7 @@ TEST(CodePage437, EveryCellIsValidUtf8AndOnlyTheEmptyCellRepeatsBlank) {
     std::set<char32_t> seen;
     for (int i = 0; i < 256; ++i) {
         std::string out;
-        CodePage437::appendUtf8(static_cast<std::uint8_t>(i), out);
+        Utf8Codec::appendCell(static_cast<std::uint8_t>(i), out);
         char32_t u = decode(out);
         EXPECT_EQ(u, CodePage437::toUnicode(static_cast<std::uint8_t>(i))) << i;
         // No control character may reach the sysop's terminal.

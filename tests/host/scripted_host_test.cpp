@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/host_services.h"
+#include "host/key_codes.h"
 
 namespace {
 
@@ -48,14 +49,14 @@ TEST(ScriptedHost, OffersLocalExtendedKeysToTheHandler) {
     ScriptedHost host;
     handled.clear();
     ASSERT_EQ(HostInstallHandler(6, takeEvenKeys), 1);
-    host.pressLocal(0x4800);
-    host.pressLocal(0x4900);
+    host.pressLocal(Key::up);
+    host.pressLocal(Key::pageUp);
     host.typeLocal("x");
     EXPECT_EQ(HostGetKey(), 'x');
-    EXPECT_EQ(handled, std::vector<KeyCode>{0x4800});
-    EXPECT_EQ(host.refusedKeys, std::vector<KeyCode>{0x4900});
+    EXPECT_EQ(handled, std::vector<KeyCode>{Key::up});
+    EXPECT_EQ(host.refusedKeys, std::vector<KeyCode>{Key::pageUp});
     HostRemoveHandler(6, takeEvenKeys);
-    host.pressLocal(0x4800);
+    host.pressLocal(Key::up);
     HostGetKey();
     EXPECT_EQ(host.refusedKeys.size(), 2u);
 }

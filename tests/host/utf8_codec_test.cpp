@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "host/code_page_437.h"
 
 namespace {
 
@@ -86,7 +85,7 @@ TEST(Utf8Codec, EveryTextByteIsSentAsItsCharacterAndControlsStayBytes) {
             continue;
         }
         std::string glyph;
-        CodePage437::appendUtf8(static_cast<std::uint8_t>(c), glyph);
+        Utf8Codec::appendCell(static_cast<std::uint8_t>(c), glyph);
         EXPECT_EQ(out, glyph) << c;
         // Text never leaves a raw high byte or a control behind.
         EXPECT_TRUE(c < 0x7F || static_cast<unsigned char>(out[0]) >= 0xC2) << c;

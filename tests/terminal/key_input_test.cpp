@@ -131,7 +131,7 @@ const KeyCase keyCases[] = {
     {"syncterm delete", {caller("\x7f")}, {Key::rubout}},
     {"syncterm F1", {caller("\x1bOP")}, {Key::f1}},
     {"syncterm F5 dropped", {caller("\x1bOtx")}, {'x'}},
-    {"syncterm shift tab stays three keys", {caller("\x1b[Z")}, {0x1B, '[', 'Z'}},
+    {"syncterm shift tab stays three keys", {caller("\x1b[Z")}, {Key::escape, '[', 'Z'}},
     // xterm.js (web terminals)
     {"xterm.js home", {caller("\x1b[H")}, {Key::home}},
     {"xterm.js end", {caller("\x1b[F")}, {Key::end}},
@@ -149,18 +149,18 @@ const KeyCase keyCases[] = {
     {"cursor report dropped", {caller("\x1b[12;40Rx")}, {'x'}},
     {"paste brackets dropped", {caller("\x1b[200~hi\x1b[201~")}, {'h', 'i'}},
     // Escape as the key map has it
-    {"lone escape", {caller("\x1b"), caller("q", 30)}, {0x1B, 'q'}},
-    {"escape and a letter", {caller("\x1bx")}, {0x1B, 'x'}},
-    {"escape and a digit", {caller("\x1b" "5")}, {0x1B, '5'}},
-    {"two lone escapes", {caller("\x1b\x1b"), caller("q", 40)}, {0x1B, 0x1B, 'q'}},
-    {"escape escape letter", {caller("\x1b\x1bx")}, {0x1B, 0x1B, 'x'}},
-    {"escape then a sequence", {caller("\x1b\x1b\x1b[A")}, {0x1B, Key::up}},
-    {"escape bracket alone", {caller("\x1b["), caller("q", 30)}, {0x1B, '[', 'q'}},
-    {"escape O alone", {caller("\x1bO"), caller("q", 30)}, {0x1B, 'O', 'q'}},
+    {"lone escape", {caller("\x1b"), caller("q", 30)}, {Key::escape, 'q'}},
+    {"escape and a letter", {caller("\x1bx")}, {Key::escape, 'x'}},
+    {"escape and a digit", {caller("\x1b" "5")}, {Key::escape, '5'}},
+    {"two lone escapes", {caller("\x1b\x1b"), caller("q", 40)}, {Key::escape, Key::escape, 'q'}},
+    {"escape escape letter", {caller("\x1b\x1bx")}, {Key::escape, Key::escape, 'x'}},
+    {"escape then a sequence", {caller("\x1b\x1b\x1b[A")}, {Key::escape, Key::up}},
+    {"escape bracket alone", {caller("\x1b["), caller("q", 30)}, {Key::escape, '[', 'q'}},
+    {"escape O alone", {caller("\x1bO"), caller("q", 30)}, {Key::escape, 'O', 'q'}},
     // Timing on the scripted clock
     {"second byte in time", {caller("\x1b"), caller("[", 8), caller("A", 16)}, {Key::up}},
-    {"second byte too late", {caller("\x1b"), caller("[A", 9)}, {0x1B, '[', 'A'}},
-    {"third byte too late", {caller("\x1b["), caller("A", 9)}, {0x1B, '[', 'A'}},
+    {"second byte too late", {caller("\x1b"), caller("[A", 9)}, {Key::escape, '[', 'A'}},
+    {"third byte too late", {caller("\x1b["), caller("A", 9)}, {Key::escape, '[', 'A'}},
     {"slow sequence in time", {caller("\x1b[1"), caller(";", 8), caller("5", 16), caller("D", 24)},
      {Key::ctrlLeft}},
     {"sequence cut by its time-out", {caller("\x1b[1;5"), caller("Dx", 9)}, {'D', 'x'}},
@@ -173,7 +173,7 @@ const KeyCase keyCases[] = {
     {"huge number held", {caller("\x1b[" + std::string(300, '9') + ";5Dx")}, {Key::ctrlLeft, 'x'}},
     {"many parameters", {caller("\x1b[" + std::string(500, ';') + "Ax")}, {Key::up, 'x'}},
     {"long intermediates", {caller("\x1b[" + std::string(500, ' ') + "Ax")}, {'x'}},
-    {"local escape is not decoded", {local("\x1b[A")}, {0x1B, '[', 'A'}},
+    {"local escape is not decoded", {local("\x1b[A")}, {Key::escape, '[', 'A'}},
     {"local key during a sequence",
      {caller("\x1b"), local("z", 2), caller("[", 3), caller("A", 4)},
      {Key::up, 'z'}},
@@ -277,7 +277,7 @@ TEST_F(KeyInputTest, LoneCallerEscapeWaitsNineTicks) {
 
 TEST_F(KeyInputTest, LocalEscapeComesAtOnce) {
     host.typeLocal("\x1b");
-    EXPECT_EQ(wait(1), std::vector<KeyCode>{0x1B});
+    EXPECT_EQ(wait(1), std::vector<KeyCode>{Key::escape});
     EXPECT_LT(host.ticks, 3);
 }
 
@@ -358,11 +358,12 @@ const LocalCase localCases[] = {
     {false, Key::home, true},     {false, Key::up, true},        {false, Key::pageUp, true},
     {false, Key::left, true},     {false, Key::right, true},     {false, Key::end, true},
     {false, Key::down, true},     {false, Key::pageDown, true},  {false, Key::insert, true},
-    {false, Key::del, true},      {false, Key::altF1, true},     {false, 0x6C00, true},
+    {false, Key::del, true},      {false, Key::altF1, true},     {false, Key::altF5, true},
     {false, Key::altF10, true},   {false, Key::ctrlLeft, true},  {false, Key::ctrlRight, true},
-    {false, 0x3B00, false},       {false, 0x7200, false},        {false, 0x8B00, false},
-    {false, 0x4A00, false},       {false, 0x6801, false},        {true, Key::up, false},
-    {true, Key::altF1, false},    {true, Key::altK, true},
+    {false, Key::f1, false},      {false, Key::ctrlPrintScreen, false},
+    {false, Key::altF11, false},  {false, Key::altKeypadMinus, false},
+    {false, Key::altF1 + 1, false},  // not an extended key: its low byte is set
+    {true, Key::up, false},       {true, Key::altF1, false},     {true, Key::altK, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, LocalHandler, ::testing::ValuesIn(localCases));

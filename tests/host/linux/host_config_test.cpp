@@ -65,6 +65,26 @@ TEST(HostConfig, BadLinesAreRefused) {
     }
 }
 
+// The sysop reads these, so the words are fixed.
+TEST(HostConfig, OutOfRangeNumbersSayWhatTheNameTakes) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"RECEIVEWAIT = 0", "RECEIVEWAIT must be seconds from 1 to 3600: 0"},
+        {"receivewait = 3601", "RECEIVEWAIT must be seconds from 1 to 3600: 3601"},
+        {"ROWS = 5", "ROWS must be a number from 10 to 100: 5"},
+        {"ROWS = 25x", "ROWS must be a number from 10 to 100: 25x"},
+        {"IDLETIMEOUT = -1", "IDLETIMEOUT must be seconds from 0 to 86400: -1"},
+    };
+    for (const Case& c : cases) {
+        HostConfig config;
+        std::string why;
+        EXPECT_FALSE(config.parseLine(c.line, why)) << c.line;
+        EXPECT_EQ(why, c.error);
+    }
+}
+
 TEST(HostConfig, LoadNamesTheFileAndLineOfAnError) {
     std::filesystem::path p = std::filesystem::temp_directory_path() /
                               ("hostconfig_" + std::to_string(::getpid()) + ".ini");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "host/linux/drop_file.h"
 #include "host/linux/host_config.h"
+#include "tests/host/language_name_cases.h"
 
 namespace {
 
@@ -137,56 +139,84 @@ TEST(HostOptions, ValuesComeFromOptionsThenDropFileThenDefaults) {
     config.sysopName = "Config Sysop";
     config.altFunctionMacros[2] = "`hello";
 
+    struct Case {
+        const char* what;
+        std::vector<const char*> args;
+        const DropFile* drop;
+        const char* currentDir;
+        // What the values come out as.
+        const char *systemPath, *userName, *sysopName;
+        int screenLength;
+        std::uint16_t userFlags;
+        std::int32_t speed;
+        HostValues::Rubout rubout;
+    } cases[] = {
+        {"defaults", {}, nullptr, "/home/bbs", "/home/bbs/", "", "Config Sysop", 24, 0, 38400,
+         HostValues::Rubout::ask},
+        {"drop file", {}, &drop, "/x/", "/x/", "Drop User", "Drop Sysop", 40, HostValues::flagAvatar,
+         115200, HostValues::Rubout::ask},
+        {"explicit options win",
+         {"--user", "Me", "--sysop", "Boss", "--screen-length", "20", "--emulation", "ansi", "--speed",
+          "9600", "--system-dir", "/bbs", "--rubout", "Backspace"},
+         &drop, "/x/", "/bbs/", "Me", "Boss", 20, HostValues::flagAnsi, 9600, HostValues::Rubout::backspace},
+        {"rubout delete", {"--rubout=delete"}, nullptr, "/", "/", "", "Config Sysop", 24, 0, 38400,
+         HostValues::Rubout::deleteChar},
+        // A local login is speed 0 whatever the drop file says; --speed still wins.
+        {"local", {"--local"}, &drop, "/", "/", "Drop User", "Drop Sysop", 40, HostValues::flagAvatar, 0,
+         HostValues::Rubout::ask},
+        {"local with speed", {"--local", "--speed", "300"}, &drop, "/", "/", "Drop User", "Drop Sysop", 40,
+         HostValues::flagAvatar, 300, HostValues::Rubout::ask},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        ASSERT_TRUE(p.ok) << c.what << ": " << p.options.error();
+        HostValues v = p.options.values(c.drop, config, c.currentDir);
+        EXPECT_EQ(v.systemPath, c.systemPath) << c.what;
+        EXPECT_EQ(v.userName, c.userName) << c.what;
+        EXPECT_EQ(v.sysopName, c.sysopName) << c.what;
+        EXPECT_EQ(v.screenLength, c.screenLength) << c.what;
+        EXPECT_EQ(v.userFlags, c.userFlags) << c.what;
+        EXPECT_EQ(v.connectionSpeed, c.speed) << c.what;
+        EXPECT_EQ(v.rubout, c.rubout) << c.what;
+    }
+
     HostValues none = parse({}).options.values(nullptr, config, "/home/bbs");
-    EXPECT_EQ(none.systemPath, "/home/bbs/");
-    EXPECT_EQ(none.userName, "");
-    EXPECT_EQ(none.sysopName, "Config Sysop");
     EXPECT_EQ(none.userLanguage, "English");
-    EXPECT_EQ(none.screenLength, 24);
-    EXPECT_EQ(none.userFlags, 0);
-    EXPECT_EQ(none.connectionSpeed, 38400);
     EXPECT_EQ(none.altFunctionMacros[2], "`hello");
-    EXPECT_EQ(none.rubout, HostValues::Rubout::ask);
+}
 
-    HostValues fromDrop = parse({}).options.values(&drop, config, "/x/");
-    EXPECT_EQ(fromDrop.systemPath, "/x/");
-    EXPECT_EQ(fromDrop.userName, "Drop User");
-    EXPECT_EQ(fromDrop.sysopName, "Drop Sysop");
-    EXPECT_EQ(fromDrop.screenLength, 40);
-    EXPECT_EQ(fromDrop.userFlags, HostValues::flagAvatar);
-    EXPECT_EQ(fromDrop.connectionSpeed, 115200);
-
-    HostValues explicitWins =
-        parse({"--user", "Me", "--sysop", "Boss", "--screen-length", "20", "--emulation", "ansi",
-               "--speed", "9600", "--system-dir", "/bbs", "--rubout", "Backspace"})
-            .options.values(&drop, config, "/x/");
-    EXPECT_EQ(explicitWins.systemPath, "/bbs/");
-    EXPECT_EQ(explicitWins.userName, "Me");
-    EXPECT_EQ(explicitWins.sysopName, "Boss");
-    EXPECT_EQ(explicitWins.screenLength, 20);
-    EXPECT_EQ(explicitWins.userFlags, HostValues::flagAnsi);
-    EXPECT_EQ(explicitWins.connectionSpeed, 9600);
-    EXPECT_EQ(explicitWins.rubout, HostValues::Rubout::backspace);
-    EXPECT_EQ(parse({"--rubout=delete"}).options.values(nullptr, config, "/").rubout,
-              HostValues::Rubout::deleteChar);
-
-    // A local login is speed 0 whatever the drop file says; --speed still wins.
-    EXPECT_EQ(parse({"--local"}).options.values(&drop, config, "/").connectionSpeed, 0);
-    EXPECT_EQ(parse({"--local", "--speed", "300"}).options.values(&drop, config, "/").connectionSpeed, 300);
+TEST(HostOptions, EveryOptionInTheHelpIsOneTheHostTakes) {
+    // Each help row "  --name [VALUE]  text" must parse as written, a VALUE
+    // being needed exactly when the row shows one.
+    std::istringstream help(HostOptions::usage());
+    std::string row;
+    int options = 0;
+    while (std::getline(help, row)) {
+        EXPECT_LE(row.size(), 79u) << row;
+        if (row.rfind("  --", 0) != 0) continue;
+        std::istringstream words(row);
+        std::string name, value;
+        words >> name >> value;
+        bool takesValue = row.compare(2 + name.size(), 2, "  ") != 0;
+        ++options;
+        if (takesValue) {
+            std::string sample = value == "N" || value == "FD" ? "3" : value.substr(0, value.find('|'));
+            EXPECT_TRUE(parse({name.c_str(), sample.c_str()}).ok) << row;
+            EXPECT_FALSE(parse({name.c_str()}).ok) << row << ": the value is needed";
+        } else {
+            EXPECT_TRUE(parse({name.c_str()}).ok) << row;
+            EXPECT_FALSE(parse({(name + "=x").c_str()}).ok) << row << ": a flag takes no value";
+        }
+    }
+    EXPECT_GT(options, 0) << HostOptions::usage();
+    EXPECT_NE(HostOptions::usage().find("-L file"), std::string::npos) << "the editor's options are shown";
 }
 
 TEST(HostOptions, LanguageThatCouldLeaveTheProgramDirectoryIsNotUsed) {
-    struct Case {
-        const char* name;
-        bool usable;
-    } cases[] = {
-        {"English", true}, {"Deutsch", true}, {"Pt-Br", true}, {"../etc/passwd", false},
-        {"..", false},     {"a/b", false},    {"a\\b", false}, {"/English", false},
-    };
     HostConfig config;
-    for (const Case& c : cases) {
+    for (const auto& c : languagenames::cases) {
         HostValues v = parse({"--language", c.name}).options.values(nullptr, config, "/");
-        EXPECT_EQ(v.userLanguage, c.usable ? std::string(c.name) : std::string()) << c.name;
+        EXPECT_EQ(v.userLanguage, c.safe ? std::string(c.name) : std::string()) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_services.h"
+#include "host/key_codes.h"
 #include "tests/host/temp_dir_test.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ namespace {
 std::vector<KeyCode> offered;
 bool takeCursorKeys(KeyCode k) {
     offered.push_back(k);
-    return k == 0x4800 || k == 0x1900;
+    return k == Key::up || k == Key::altP;
 }
 
 class LinuxHostTest : public TempDirTest {
@@ -295,7 +296,7 @@ TEST_F(LinuxHostTest, LocalKeyboardKeysAndTheDrawnConsole) {
     EXPECT_EQ(HostGetKey(), 'x');
     EXPECT_FALSE(HostKeyIsRemote());
     EXPECT_EQ(HostGetKey(), 'y');
-    EXPECT_EQ(offered, (std::vector<KeyCode>{0x4800, 0x3B00, 0x1900}));  // F1 refused, dropped
+    EXPECT_EQ(offered, (std::vector<KeyCode>{Key::up, Key::f1, Key::altP}));  // F1 refused, dropped
     EXPECT_EQ(HostGetKey(), 0);
     EXPECT_FALSE(HostRemoteOutputOn());
 
