@@ -41,8 +41,17 @@ constexpr int noText = 2;
 constexpr int promptText = 5;
 constexpr int questionText = 9;
 
-enum MenuResult { menuSave = 19, menuLeave, menuHelp, menuRedraw, menuReceive, menuImport, menuWrite,
-                  menuToQuotes, menuToText };
+enum MenuResult {
+    menuSave = 19,
+    menuLeave,
+    menuHelp,
+    menuRedraw,
+    menuReceive,
+    menuImport,
+    menuWrite,
+    menuToQuotes,
+    menuToText
+};
 
 std::uint8_t bottomRow() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
 
@@ -144,9 +153,7 @@ void Application::chooseRubout() {
     }
 }
 
-int Application::exitStatus() const {
-    return loadFileKept && !savedMessage ? entryAbortedMessageLeft : 0;
-}
+int Application::exitStatus() const { return loadFileKept && !savedMessage ? entryAbortedMessageLeft : 0; }
 
 bool Application::ready() const {
     return theSettings && theKeyInput && theScreen && theHeader && theStatusLine && theEditor;
@@ -259,7 +266,8 @@ void Application::keepDraft() {
             HostLog(0, "%s: could not delete %s", programName, loadPath.c_str());
         return;
     }
-    if (text().length == 0 || initialText.compare(0, std::string::npos, text().buffer, text().length) == 0) return;
+    if (text().length == 0 || initialText.compare(0, std::string::npos, text().buffer, text().length) == 0)
+        return;
     if (saveMessage(savePath.c_str())) HostLog(0, "%s: the caller's text was kept as a draft", programName);
 }
 
@@ -278,7 +286,8 @@ bool Application::saveMessage(const char* path) {
     if (theSettings->addTag) tag = std::string("___") + programName + " v" + programVersion;
     DosFile file;
     std::string scratch;
-    bool saved = file.openScratch(path, "wt", scratch) && text().writeTo(file, tag.empty() ? nullptr : tag.c_str());
+    bool saved =
+        file.openScratch(path, "wt", scratch) && text().writeTo(file, tag.empty() ? nullptr : tag.c_str());
     saved = file.close() && saved;
     saved = saved && (!theSettings->messageUtf8 || MessageCodePage::toUtf8(scratch.c_str()));
     saved = saved && DosFile::rename(scratch.c_str(), path);

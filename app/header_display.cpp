@@ -32,7 +32,8 @@ void HeaderDisplay::redrawHeader() {
 
 void HeaderDisplay::showTemplate() {
     std::string name = directory + theSettings->languageName + ".HED";
-    if (HostDisplayFile(name.c_str(), 0, 0) == displayMissing) HostDisplayFile((directory + "Quorvex.HED").c_str(), 0, 0);
+    if (HostDisplayFile(name.c_str(), 0, 0) == displayMissing)
+        HostDisplayFile((directory + "Quorvex.HED").c_str(), 0, 0);
 }
 
 void HeaderDisplay::drawHeader() {

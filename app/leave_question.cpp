@@ -37,7 +37,8 @@ bool LeaveQuestion::ask() {
     theScreen->clearToEol();
     // The capital marks the answer Enter gives: here the safe one. A long
     // text is cut so that the row never reaches the last column.
-    theScreen->print("  %.*s [%c/%c]", longestText, getText(LanguageTable::leaveQuestion), std::tolower(yes), no);
+    theScreen->print("  %.*s [%c/%c]", longestText, getText(LanguageTable::leaveQuestion), std::tolower(yes),
+                     no);
     bool answer = false;
     for (bool waiting = true; waiting;) {
         KeyCode key = theKeyInput->waitKey();

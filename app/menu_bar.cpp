@@ -16,7 +16,17 @@ namespace {
 // without one.
 constexpr std::uint8_t noHotKey = Key::escape;
 
-enum Slot { saveSlot, leaveSlot, helpSlot, redrawSlot, receiveSlot, importSlot, writeSlot, toQuotesSlot, toTextSlot };
+enum Slot {
+    saveSlot,
+    leaveSlot,
+    helpSlot,
+    redrawSlot,
+    receiveSlot,
+    importSlot,
+    writeSlot,
+    toQuotesSlot,
+    toTextSlot
+};
 
 std::uint8_t upper(std::uint8_t c) { return static_cast<std::uint8_t>(std::toupper(c)); }
 

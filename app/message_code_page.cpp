@@ -18,7 +18,8 @@ bool MessageCodePage::recode(const char* from, const char* beside, bool intoUtf8
     }
     bytes = intoUtf8 ? Utf8Codec::fromCodePage437(bytes) : Utf8Codec::toCodePage437(bytes);
     DosFile out;
-    bool ok = out.openScratch(beside, "wb", written) && (bytes.empty() || out.write(bytes.data(), bytes.size()));
+    bool ok =
+        out.openScratch(beside, "wb", written) && (bytes.empty() || out.write(bytes.data(), bytes.size()));
     ok = out.close() && ok;
     if (!ok && !written.empty()) DosFile::remove(written.c_str());
     return ok;

@@ -51,13 +51,20 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string v = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--no-nano") o.nano = false;
-        else if (a == "--exe") o.exe = v, ++i;
-        else if (a == "--node") o.node = v, nodeGiven = true, ++i;
-        else if (a == "--keys") o.keys = std::atoi(v.c_str()), ++i;
-        else if (a == "--seconds") o.seconds = std::atoi(v.c_str()), ++i;
-        else if (a == "--idle") o.idleSeconds = std::atoi(v.c_str()), ++i;
-        else if (a == "--sessions") o.sessions = std::atoi(v.c_str()), ++i;
+        if (a == "--no-nano")
+            o.nano = false;
+        else if (a == "--exe")
+            o.exe = v, ++i;
+        else if (a == "--node")
+            o.node = v, nodeGiven = true, ++i;
+        else if (a == "--keys")
+            o.keys = std::atoi(v.c_str()), ++i;
+        else if (a == "--seconds")
+            o.seconds = std::atoi(v.c_str()), ++i;
+        else if (a == "--idle")
+            o.idleSeconds = std::atoi(v.c_str()), ++i;
+        else if (a == "--sessions")
+            o.sessions = std::atoi(v.c_str()), ++i;
     }
     if (!nodeGiven) o.node = o.exe.parent_path() / "demo" / "node1";
     return o;
@@ -77,13 +84,23 @@ fs::path workDir() { return fs::temp_directory_path() / ("echo_bench_" + std::to
 std::vector<Program> programs(const Options& o) {
     fs::path node = workDir() / "node";
     std::vector<Program> list = {
-        {"quorvex", {o.exe.string(), "--stdio", "--system-dir", node.string() + "/", "--screen-length", "24",
-                     "--emulation", "ansi", "--speed", "38400", "--user", "Demo User", "-L",
-                     (node / "MSGTMP").string()},
-         {"TERM=ansi"}, "Quorvex v2.11", node.string()}};
+        {"quorvex",
+         {o.exe.string(), "--stdio", "--system-dir", node.string() + "/", "--screen-length", "24",
+          "--emulation", "ansi", "--speed", "38400", "--user", "Demo User", "-L", (node / "MSGTMP").string()},
+         {"TERM=ansi"},
+         "Quorvex v2.11",
+         node.string()}};
     if (o.nano) {
-        list.push_back({"nano (default, TERM=xterm)", {"nano", "--ignorercfiles", "FILE"}, {"TERM=xterm"}, "", workDir().string()});
-        list.push_back({"nano -x, TERM=vt100", {"nano", "--ignorercfiles", "-x", "FILE"}, {"TERM=vt100"}, "", workDir().string()});
+        list.push_back({"nano (default, TERM=xterm)",
+                        {"nano", "--ignorercfiles", "FILE"},
+                        {"TERM=xterm"},
+                        "",
+                        workDir().string()});
+        list.push_back({"nano -x, TERM=vt100",
+                        {"nano", "--ignorercfiles", "-x", "FILE"},
+                        {"TERM=vt100"},
+                        "",
+                        workDir().string()});
     }
     return list;
 }
@@ -172,8 +189,9 @@ void echoAndWakeUps(const Options& o, const Program& p) {
     double cpuBefore = s->cpuMs();
     s->pumpFor(o.idleSeconds * 1000);
     long woke = wakeUps(s->processId()) - before;
-    std::printf("  %-28s idle %d s: %ld wake-ups (%.2f a second), %.0f ms of processor time\n", p.name.c_str(),
-                o.idleSeconds, woke, static_cast<double>(woke) / o.idleSeconds, s->cpuMs() - cpuBefore);
+    std::printf("  %-28s idle %d s: %ld wake-ups (%.2f a second), %.0f ms of processor time\n",
+                p.name.c_str(), o.idleSeconds, woke, static_cast<double>(woke) / o.idleSeconds,
+                s->cpuMs() - cpuBefore);
 }
 
 double crowdCpu(std::vector<std::unique_ptr<PtySession>>& crowd) {
@@ -216,9 +234,10 @@ void crowd(const Options& o, const Program& p) {
     typeInCrowd(crowd, o.seconds);
     double typing = crowdCpu(crowd) - before;
     double perMinute = 60.0 / o.seconds;
-    std::printf("  %-28s %3d at once: idle %7.0f ms a minute, typing 30 cps %8.0f ms a minute; USS %5.0f KB each\n",
-                p.name.c_str(), o.sessions, idle * perMinute, typing * perMinute,
-                static_cast<double>(uss) / static_cast<double>(crowd.size()));
+    std::printf(
+        "  %-28s %3d at once: idle %7.0f ms a minute, typing 30 cps %8.0f ms a minute; USS %5.0f KB each\n",
+        p.name.c_str(), o.sessions, idle * perMinute, typing * perMinute,
+        static_cast<double>(uss) / static_cast<double>(crowd.size()));
 }
 
 }  // namespace
@@ -236,7 +255,8 @@ int main(int argc, char** argv) {
     std::vector<Program> list = programs(o);
     std::printf("one program, keys one at a time (%d s idle):\n", o.idleSeconds);
     for (const Program& p : list) echoAndWakeUps(o, p);
-    std::printf("%d programs side by side (%d s idle, then %d s typing):\n", o.sessions, o.seconds, o.seconds);
+    std::printf("%d programs side by side (%d s idle, then %d s typing):\n", o.sessions, o.seconds,
+                o.seconds);
     for (const Program& p : list) crowd(o, p);
     fs::remove_all(workDir());
     return 0;

@@ -116,10 +116,10 @@ void run(benchmark::State& state, Case c) {
         bytes += static_cast<long>(b.host.wire.size());
         b.host.clearOutput();
     }
-    state.counters["per_key"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
-    state.counters["bytes_per_key"] = benchmark::Counter(static_cast<double>(bytes) /
-                                                         (2.0 * static_cast<double>(state.iterations())));
+    state.counters["per_key"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes_per_key"] =
+        benchmark::Counter(static_cast<double>(bytes) / (2.0 * static_cast<double>(state.iterations())));
 }
 
 constexpr int small = 1024;

@@ -45,10 +45,14 @@ Options parse(int argc, char** argv) {
     bool nodeGiven = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--exe") o.exe = argv[i + 1];
-        else if (a == "--node") o.node = argv[i + 1], nodeGiven = true;
-        else if (a == "--runs") o.runs = std::atoi(argv[i + 1]);
-        else if (a == "--idle") o.idleSeconds = std::atoi(argv[i + 1]);
+        if (a == "--exe")
+            o.exe = argv[i + 1];
+        else if (a == "--node")
+            o.node = argv[i + 1], nodeGiven = true;
+        else if (a == "--runs")
+            o.runs = std::atoi(argv[i + 1]);
+        else if (a == "--idle")
+            o.idleSeconds = std::atoi(argv[i + 1]);
     }
     if (!nodeGiven) o.node = o.exe.parent_path() / "demo" / "node1";
     return o;
@@ -57,8 +61,8 @@ Options parse(int argc, char** argv) {
 // A fresh node directory: the demo's MSGINF and MSGTMP (the editor deletes
 // MSGTMP once read, so each run needs its own copy).
 fs::path freshNode(const Options& o, int run) {
-    fs::path node = fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid())) /
-                    std::to_string(run);
+    fs::path node =
+        fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid())) / std::to_string(run);
     fs::remove_all(node);
     fs::create_directories(node);
     for (const auto& e : fs::directory_iterator(o.node))
@@ -67,9 +71,13 @@ fs::path freshNode(const Options& o, int run) {
 }
 
 std::vector<std::string> command(const Options& o, const fs::path& node, bool keepReply) {
-    std::vector<std::string> c = {o.exe.string(), "--stdio", "--system-dir", node.string() + "/",
-                                  "--screen-length", std::to_string(screenLength), "--emulation", "ansi",
-                                  "--speed", "38400", "--user", "Demo User", "--sysop", "Sysop"};
+    std::vector<std::string> c = {o.exe.string(),    "--stdio",
+                                  "--system-dir",    node.string() + "/",
+                                  "--screen-length", std::to_string(screenLength),
+                                  "--emulation",     "ansi",
+                                  "--speed",         "38400",
+                                  "--user",          "Demo User",
+                                  "--sysop",         "Sysop"};
     if (keepReply) c.insert(c.end(), {"-L", (node / "MSGTMP").string()});
     return c;
 }
@@ -90,10 +98,11 @@ Run startOnce(const Options& o, int n, bool keepReply, bool idle) {
     fs::path node = freshNode(o, n);
     PtySession pty;
     Run r;
-    if (!pty.start({command(o, node, keepReply), {"TERM=ansi", "LINES=25", "COLUMNS=80"}, node.string(), {}}, rows,
-                   80))
+    if (!pty.start({command(o, node, keepReply), {"TERM=ansi", "LINES=25", "COLUMNS=80"}, node.string(), {}},
+                   rows, 80))
         return r;
-    if (pty.pumpUntil([&] { return bottomRowDrawn(pty.output); }, 10000, true)) r.firstScreenMs = pty.elapsedMs();
+    if (pty.pumpUntil([&] { return bottomRowDrawn(pty.output); }, 10000, true))
+        r.firstScreenMs = pty.elapsedMs();
     r.bytes = pty.output.size();
     if (idle && r.firstScreenMs >= 0) {
         pty.drain(200, 200);
@@ -101,9 +110,10 @@ Run startOnce(const Options& o, int n, bool keepReply, bool idle) {
         std::size_t bytesBefore = pty.output.size();
         pty.pumpFor(o.idleSeconds * 1000);  // no keys: just listen
         double after = pty.cpuMs();
-        std::printf("idle %d s: %.0f ms of processor time (utime+stime; %.0f ms at the first screen), "
-                    "%zu bytes sent meanwhile\n",
-                    o.idleSeconds, after - before, before, pty.output.size() - bytesBefore);
+        std::printf(
+            "idle %d s: %.0f ms of processor time (utime+stime; %.0f ms at the first screen), "
+            "%zu bytes sent meanwhile\n",
+            o.idleSeconds, after - before, before, pty.output.size() - bytesBefore);
     }
     pty.stop(2000);
     fs::remove_all(node);
@@ -126,9 +136,10 @@ void measure(const Options& o, bool keepReply) {
     }
     std::sort(times.begin(), times.end());
     if (times.empty()) return;
-    std::printf("%-44s %2zu runs: min %6.1f ms, median %6.1f ms, max %6.1f ms (%zu bytes)\n",
-                keepReply ? "start-up to the status line (-L MSGTMP):" : "start-up to the full-quote question:",
-                times.size(), times.front(), times[times.size() / 2], times.back(), bytes);
+    std::printf(
+        "%-44s %2zu runs: min %6.1f ms, median %6.1f ms, max %6.1f ms (%zu bytes)\n",
+        keepReply ? "start-up to the status line (-L MSGTMP):" : "start-up to the full-quote question:",
+        times.size(), times.front(), times[times.size() / 2], times.back(), bytes);
 }
 
 }  // namespace

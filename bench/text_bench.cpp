@@ -26,27 +26,23 @@ const char* const positionNames[] = {"start", "middle", "end"};
 ShadowWindow* benchWindow = nullptr;
 
 // Paragraphs all alike, so that every position sees the same rows around it.
-std::string sampleText(int size)
-{
+std::string sampleText(int size) {
     const std::string paragraph =
         "the caller types a reply to the message quoted from the board, and the sysop "
         "wrote: thanks for the answer, it will be in the next issue of the letter\n";
     std::string s;
-    while (static_cast<int>(s.size()) < size)
-        s += paragraph;
+    while (static_cast<int>(s.size()) < size) s += paragraph;
     s.resize(static_cast<std::size_t>(size));
     return s;
 }
 
 // The start of the paragraph holding offset, plus a few columns.
-std::uint16_t paragraphPosition(const std::string& s, std::size_t offset)
-{
+std::uint16_t paragraphPosition(const std::string& s, std::size_t offset) {
     std::size_t start = s.rfind('\n', offset);
     return static_cast<std::uint16_t>((start == std::string::npos ? 0 : start + 1) + 12);
 }
 
-void keys(benchmark::State& state)
-{
+void keys(benchmark::State& state) {
     int size = sizes[state.range(0)];
     Text text(benchWindow);
     text.wrapWidth = 79;
@@ -77,28 +73,22 @@ BENCHMARK(keys)->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 // ratio of the largest size to the smallest.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             // With repetitions only the medians count.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
-                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
             auto items = run.counters.find("items_per_second");
-            if (items == run.counters.end() || items->second.value <= 0)
-                continue;
+            if (items == run.counters.end() || items->second.value <= 0) continue;
             int size = std::stoi(run.report_label.substr(0, run.report_label.find(' ')));
             perKey[size].first += 1e9 / items->second.value;
             perKey[size].second += 1;
         }
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
-        if (perKey.empty())
-            return;
+        if (perKey.empty()) return;
         std::printf("\nTime per key (mean of start, middle and end):\n");
         for (const auto& [size, sum] : perKey)
             std::printf("  %6d bytes: %8.1f ns\n", size, sum.first / sum.second);
@@ -118,8 +108,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ScriptedHost host;
     Settings settings;
     theSettings = &settings;

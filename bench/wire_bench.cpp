@@ -53,12 +53,13 @@ Session replySession() {
     s.setup = {"Y"};
     s.phases = {
         {"move: Down x300, Up x300", concat(repeat(keys::down, replyLines), repeat(keys::up, replyLines))},
-        {"move: PgDn x18, PgUp x18", concat(repeat(keys::pageDown, pageKeys), repeat(keys::pageUp, pageKeys))},
+        {"move: PgDn x18, PgUp x18",
+         concat(repeat(keys::pageDown, pageKeys), repeat(keys::pageUp, pageKeys))},
         {"cut 10 rows, restore 10", concat(repeat(keys::ctrl('Y'), 10), repeat(keys::ctrl('U'), 10))},
         {"save (Ctrl-Z)", {keys::ctrl('Z')}},
     };
-    s.nanoKeys = {s.phases[0].keys, s.phases[1].keys,
-                  concat(repeat(keys::ctrl('K'), 10), {keys::ctrl('U')}), nanoSave()};
+    s.nanoKeys = {s.phases[0].keys, s.phases[1].keys, concat(repeat(keys::ctrl('K'), 10), {keys::ctrl('U')}),
+                  nanoSave()};
     s.nanoFile = "reply.txt";
     return s;
 }
@@ -100,8 +101,8 @@ int positionBytes(bool avatar, int col, int row) {
 }
 int colourBytes(bool avatar, TextAttr a) {
     int blink = (a & 0x80) ? 2 : 0;
-    if (avatar) return 3 + blink;                  // 16 01 attr [16 02]
-    return 10 + blink + ((a & 0x08) ? 2 : 0);      // ESC [0 [;5] [;1] ;3f ;4b m
+    if (avatar) return 3 + blink;              // 16 01 attr [16 02]
+    return 10 + blink + ((a & 0x08) ? 2 : 0);  // ESC [0 [;5] [;1] ;3f ;4b m
 }
 int clearBytes(bool avatar) { return avatar ? 2 : 3; }
 
@@ -155,7 +156,8 @@ std::vector<Timed> schedule(const Session& s) {
     return out;
 }
 
-Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, bool lineCodes, const fs::path& root) {
+Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, bool lineCodes,
+                  const fs::path& root) {
     writeNode(root, fastScroll, lineCodes);
     fs::path previous = fs::current_path();
     fs::current_path(root / "node");  // MSGINF is read from the current directory
@@ -245,7 +247,8 @@ Result playNano(const Session& s, const std::string& term, bool noHelp, const fs
     PtySession pty;
     Result r;
     r.phases.assign(s.phases.size(), PhaseBytes{});
-    std::vector<std::string> command = {"nano", "--ignorercfiles", "--restricted", "--breaklonglines", "--fill=79"};
+    std::vector<std::string> command = {"nano", "--ignorercfiles", "--restricted", "--breaklonglines",
+                                        "--fill=79"};
     if (noHelp) command.push_back("-x");
     command.push_back(s.nanoFile);
     if (!pty.start({command, {"TERM=" + term, "LINES=25", "COLUMNS=80"}, root.string(), {}}, 25, 80))
@@ -293,7 +296,8 @@ void printLine(const std::string& name, const std::string& keys, const Columns& 
                 figure(v.sent).c_str(), figure(v.naive).c_str(), ratio(v.naive, v.sent).c_str(),
                 figure(sent(c.nanoAnsi)).c_str(), figure(sent(c.nanoVt100)).c_str(), figure(nax).c_str(),
                 startup ? "-" : ratio(nax, lines).c_str(), figure(nvx).c_str(),
-                startup ? "-" : ratio(nvx, v.sent).c_str(), figure(startup ? c.ansi.startupUtf8 : a.utf8).c_str());
+                startup ? "-" : ratio(nvx, v.sent).c_str(),
+                figure(startup ? c.ansi.startupUtf8 : a.utf8).c_str());
 }
 
 void printTable(const std::vector<Session>& sessions, const std::vector<Columns>& columns) {
@@ -343,13 +347,14 @@ int main(int argc, char** argv) {
     fs::remove_all(root);
     std::printf("Bytes sent to the caller per phase, 80x25, window rows %d-%d (%d rows), speed 38400.\n",
                 windowTop, windowBottom, windowBottom - windowTop + 1);
-    std::printf("This editor: ANSI with FASTSCROLL = ON (page jumps), ANSI/r with FASTSCROLL = OFF (row by\n"
-                "row), ANSI/L with LINECODES = ON and FASTSCROLL = OFF (the shipped INI), Avatar (FASTSCROLL is\n"
-                "off by itself there). naive: the whole window repainted after every key, x = naive / editor.\n"
-                "nano, bytes written to an 80x25 pty: nano/a TERM=ansi (no scrolling region), nano/v\n"
-                "TERM=vt100 (with one), both at nano's default (help lines shown); nano/ax and nano/vx the\n"
-                "same with -x (no help lines), nano at its best. /AL = nano/ax / ANSI/L, /Avt = nano/vx / Avatar.\n"
-                "UTF-8: the ANSI column's bytes as a caller with --charset utf-8 gets them.\n\n");
+    std::printf(
+        "This editor: ANSI with FASTSCROLL = ON (page jumps), ANSI/r with FASTSCROLL = OFF (row by\n"
+        "row), ANSI/L with LINECODES = ON and FASTSCROLL = OFF (the shipped INI), Avatar (FASTSCROLL is\n"
+        "off by itself there). naive: the whole window repainted after every key, x = naive / editor.\n"
+        "nano, bytes written to an 80x25 pty: nano/a TERM=ansi (no scrolling region), nano/v\n"
+        "TERM=vt100 (with one), both at nano's default (help lines shown); nano/ax and nano/vx the\n"
+        "same with -x (no help lines), nano at its best. /AL = nano/ax / ANSI/L, /Avt = nano/vx / Avatar.\n"
+        "UTF-8: the ANSI column's bytes as a caller with --charset utf-8 gets them.\n\n");
     printTable(sessions, columns);
     return 0;
 }

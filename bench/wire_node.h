@@ -18,11 +18,34 @@ inline void writeFile(const fs::path& p, const std::string& bytes) {
 
 inline std::string languageFile() {
     static constexpr const char* entries[28] = {
-        "Yes", "Private", "No", "Public", "ESC for menu", "File name:", "-", "Help file",
-        "not found!", "Quote the whole message?", "Warning: the text is nearly full!",
-        "The text is full:", "no more typing.", "Quote window", "The file holds control codes.",
-        "Insert", "Overwrite", "Raw keys", "Editor keys", "[S]ave", "[A]bort", "[H]elp",
-        "[R]edraw", "Re[c]eive", "[I]mport", "[W]rite", "[Q]uote window", "[T]ext window",
+        "Yes",
+        "Private",
+        "No",
+        "Public",
+        "ESC for menu",
+        "File name:",
+        "-",
+        "Help file",
+        "not found!",
+        "Quote the whole message?",
+        "Warning: the text is nearly full!",
+        "The text is full:",
+        "no more typing.",
+        "Quote window",
+        "The file holds control codes.",
+        "Insert",
+        "Overwrite",
+        "Raw keys",
+        "Editor keys",
+        "[S]ave",
+        "[A]bort",
+        "[H]elp",
+        "[R]edraw",
+        "Re[c]eive",
+        "[I]mport",
+        "[W]rite",
+        "[Q]uote window",
+        "[T]ext window",
     };
     std::string f = "; English texts of the editor\r\n";
     for (const char* e : entries) f += std::string(e) + ";\r\n";
@@ -41,7 +64,8 @@ inline std::string iniFile(bool fastScroll, bool lineCodes) {
         "[PRIVATEMSG]\r\nROW = 1\r\nCOLUMN = 68\r\nLENGTH = 10\r\nFOREGROUND = +RED\r\nBACKGROUND = BLUE\r\n"
         "[INSERTMODE]\r\nROW = 4\r\nCOLUMN = 2\r\nLENGTH = 10\r\nFOREGROUND = +GREEN\r\nBACKGROUND = BLUE\r\n"
         "[RAWKEYS]\r\nROW = 4\r\nCOLUMN = 14\r\nLENGTH = 12\r\nFOREGROUND = +GREEN\r\nBACKGROUND = BLUE\r\n"
-        "[ESCFORMENU]\r\nROW = 4\r\nCOLUMN = 62\r\nLENGTH = 16\r\nFOREGROUND = +WHITE\r\nBACKGROUND = BLUE\r\n"
+        "[ESCFORMENU]\r\nROW = 4\r\nCOLUMN = 62\r\nLENGTH = 16\r\nFOREGROUND = +WHITE\r\nBACKGROUND = "
+        "BLUE\r\n"
         "[TEXTWINDOW]\r\nROW = 5\r\nFOREGROUND = WHITE\r\nBACKGROUND = BLACK\r\n"
         "QFOREGROUND = +CYAN\r\nQBACKGROUND = BLACK\r\n"
         "[MENUBAR]\r\nFOREGROUND = BLACK\r\nBACKGROUND = WHITE\r\n"

@@ -24,14 +24,16 @@ public:
 
     const char* next() {
         static constexpr const char* list[] = {
-            "the", "board", "message", "caller", "line", "modem", "night", "reply", "system",
-            "we", "should", "meet", "again", "before", "the", "weekend", "and", "talk", "about",
-            "a", "new", "file", "area", "for", "games", "with", "some", "older", "programs",
-            "that", "still", "run", "well", "on", "slow", "machines", "I", "think", "it",
-            "would", "be", "good", "to", "keep", "everything", "simple", "so", "people",
-            "can", "find", "what", "they", "need", "without", "asking", "twice", "sysop",
-            "network", "echo", "mail", "packet", "download", "upload", "ratio", "nodes",
-            "tonight", "because", "of", "storm", "power", "was", "out", "hours", "long",
+            "the",    "board",   "message", "caller",   "line",       "modem",    "night",  "reply",
+            "system", "we",      "should",  "meet",     "again",      "before",   "the",    "weekend",
+            "and",    "talk",    "about",   "a",        "new",        "file",     "area",   "for",
+            "games",  "with",    "some",    "older",    "programs",   "that",     "still",  "run",
+            "well",   "on",      "slow",    "machines", "I",          "think",    "it",     "would",
+            "be",     "good",    "to",      "keep",     "everything", "simple",   "so",     "people",
+            "can",    "find",    "what",    "they",     "need",       "without",  "asking", "twice",
+            "sysop",  "network", "echo",    "mail",     "packet",     "download", "upload", "ratio",
+            "nodes",  "tonight", "because", "of",       "storm",      "power",    "was",    "out",
+            "hours",  "long",
         };
         state = state * 1103515245u + 12345u;
         return list[(state >> 16) % (sizeof list / sizeof list[0])];

@@ -12,7 +12,7 @@
 namespace {
 constexpr int lineSize = 79;  // 78 characters and the terminator
 constexpr int lineCount = 6;
-constexpr int privateLine = 5;  // "Y" for a private message
+constexpr int privateLine = 5;   // "Y" for a private message
 constexpr int codePageLine = 8;  // "UTF-8" when the BBS keeps its messages so
 constexpr std::size_t maxFile = 4096;
 

@@ -11,7 +11,9 @@
 
 Settings* theSettings = nullptr;
 
-const char* getText(int n) { return LanguageTable::text(theSettings != nullptr ? &theSettings->language : nullptr, n); }
+const char* getText(int n) {
+    return LanguageTable::text(theSettings != nullptr ? &theSettings->language : nullptr, n);
+}
 
 namespace {
 
@@ -23,33 +25,44 @@ constexpr int bannerCapacity = 128;  // 127 characters and the terminator
 
 // Indexed by section number; 0 to 10 are the items.
 constexpr const char* sectionNames[] = {
-    "[FROM]",       "[TO]",        "[SUBJECT]",   "[MSGNUMBER]", "[AREA]",
-    "[PRIVATEMSG]", "[INSERTMODE]", "[RAWKEYS]",  "[ESCFORMENU]", "[TEXTWINDOW]",
-    "[MENUBAR]",    "[GENERAL]",   "[IMPORTFILES]",
+    "[FROM]",    "[TO]",         "[SUBJECT]",    "[MSGNUMBER]", "[AREA]",    "[PRIVATEMSG]",  "[INSERTMODE]",
+    "[RAWKEYS]", "[ESCFORMENU]", "[TEXTWINDOW]", "[MENUBAR]",   "[GENERAL]", "[IMPORTFILES]",
 };
 
 enum class Variable {
-    row, column, foreground, background, length, qForeground, qBackground,
-    fastScroll, insertMode, addTag, allowFullQuote, stopBanner, logging, printer, bannerText,
-    rubout, lineCodes, altF1  // ... altF1 + 9
+    row,
+    column,
+    foreground,
+    background,
+    length,
+    qForeground,
+    qBackground,
+    fastScroll,
+    insertMode,
+    addTag,
+    allowFullQuote,
+    stopBanner,
+    logging,
+    printer,
+    bannerText,
+    rubout,
+    lineCodes,
+    altF1  // ... altF1 + 9
 };
 
 constexpr const char* variableNames[] = {
-    "ROW",        "COLUMN",     "FOREGROUND", "BACKGROUND", "LENGTH",     "QFOREGROUND",
-    "QBACKGROUND", "FASTSCROLL", "INSERTMODE", "ADDTAG",    "ALLOWFULLQUOTE", "STOPBANNER",
-    "LOGGING",    "PRINTER",    "BANNERTEXT", "RUBOUT",     "LINECODES",  "ALT-F1",
-    "ALT-F2",     "ALT-F3",     "ALT-F4",     "ALT-F5",     "ALT-F6",     "ALT-F7",
-    "ALT-F8",     "ALT-F9",     "ALT-F10",
+    "ROW",        "COLUMN",     "FOREGROUND", "BACKGROUND",     "LENGTH",     "QFOREGROUND", "QBACKGROUND",
+    "FASTSCROLL", "INSERTMODE", "ADDTAG",     "ALLOWFULLQUOTE", "STOPBANNER", "LOGGING",     "PRINTER",
+    "BANNERTEXT", "RUBOUT",     "LINECODES",  "ALT-F1",         "ALT-F2",     "ALT-F3",      "ALT-F4",
+    "ALT-F5",     "ALT-F6",     "ALT-F7",     "ALT-F8",         "ALT-F9",     "ALT-F10",
 };
 
-constexpr const char* colourNames[] = {"BLACK", "BLUE",    "GREEN", "CYAN",
-                                       "RED",   "MAGENTA", "BROWN", "WHITE"};
+constexpr const char* colourNames[] = {"BLACK", "BLUE", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "WHITE"};
 
 // Names in the INI file, and the user names, match regardless of case.
 bool sameText(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b)))
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
             return false;
     }
     return *a == *b;

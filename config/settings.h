@@ -11,8 +11,18 @@
 class Settings {
 public:
     enum Item {
-        from, to, subject, msgNumber, area, privateMsg, insertModeField, rawKeysField,
-        escForMenu, textWindow, menuBar, itemCount
+        from,
+        to,
+        subject,
+        msgNumber,
+        area,
+        privateMsg,
+        insertModeField,
+        rawKeysField,
+        escForMenu,
+        textWindow,
+        menuBar,
+        itemCount
     };
     static constexpr int importFileCount = 10;
     // The text buffer gets half the free memory beyond the reserve, within
@@ -37,9 +47,9 @@ public:
     bool insertMode = true;
     bool allowFullQuote = false;
     bool addTag = true;
-    char* bannerText = nullptr;                     // owned
-    char* importFiles[importFileCount] = {};        // owned
-    char* printer = nullptr;                        // owned
+    char* bannerText = nullptr;               // owned
+    char* importFiles[importFileCount] = {};  // owned
+    char* printer = nullptr;                  // owned
     bool logging = false;
     // [GENERAL] RUBOUT: ASK (the terminal's answer decides), BACKSPACE or
     // DELETE; the host's own choice, when it has one, wins.

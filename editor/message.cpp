@@ -5,20 +5,17 @@
 
 #include "terminal/shadow_window.h"
 
-bool Message::quotePrefix(std::int16_t row, char* out)
-{
+bool Message::quotePrefix(std::int16_t row, char* out) {
     std::uint16_t n = rows.rowLength(row, length);
     if (n == 0) {
         // No such row (the text was just cleared): still leave a string.
-        if (out)
-            out[0] = 0;
+        if (out) out[0] = 0;
         return false;
     }
     const char* start = buffer + rows.rowStart(row);
     int scanned = 0;
     bool found = false;
-    for (int limit = std::min<int>(n, 8); scanned < limit && !found; ++scanned)
-        found = start[scanned] == '>';
+    for (int limit = std::min<int>(n, 8); scanned < limit && !found; ++scanned) found = start[scanned] == '>';
     if (out) {
         std::memcpy(out, start, scanned);
         out[scanned] = ' ';
@@ -27,24 +24,18 @@ bool Message::quotePrefix(std::int16_t row, char* out)
     return found;
 }
 
-bool Message::insertChar(std::uint8_t c)
-{
-    if (!editable)
-        return true;
-    if (c != '\n')
-        return Text::insertChar(c);
+bool Message::insertChar(std::uint8_t c) {
+    if (!editable) return true;
+    if (c != '\n') return Text::insertChar(c);
     char prefix[10] = {};
     bool quoted = quotePrefix(currentRow(), prefix);
     int p = static_cast<int>(std::strlen(prefix));
     // Inside the marker, or on the row's last position, Enter is plain.
-    if (cursorColumn + 1 < p || rows.rowLength(currentRow(), length) <= cursorColumn + 1)
-        quoted = false;
-    if (!quoted)
-        return Text::insertChar(c);
+    if (cursorColumn + 1 < p || rows.rowLength(currentRow(), length) <= cursorColumn + 1) quoted = false;
+    if (!quoted) return Text::insertChar(c);
     std::uint16_t oldCursor = cursor;
     std::uint16_t oldLength = length;
-    if (!openGap(static_cast<std::uint16_t>(p + 1)))
-        return false;
+    if (!openGap(static_cast<std::uint16_t>(p + 1))) return false;
     buffer[cursor] = '\n';
     std::memcpy(buffer + cursor + 1, prefix, p);
     cursor += static_cast<std::uint16_t>(p + 1);
@@ -54,8 +45,7 @@ bool Message::insertChar(std::uint8_t c)
     return done;
 }
 
-void Message::drawWindow()
-{
+void Message::drawWindow() {
     // The window may just have become lower: keep the cursor's row on it.
     while (windowHeight > 0 && cursorRowInWindow >= windowHeight) {
         --cursorRowInWindow;
@@ -65,8 +55,7 @@ void Message::drawWindow()
         auto row = static_cast<std::int16_t>(topRow + i);
         const char* text = rowText(row);
         TextAttr attr = text && quotePrefix(row, nullptr) ? quoteAttr : textAttr;
-        if (window)
-            window->setRow(static_cast<std::uint8_t>(firstWindowRow + i), text ? text : "", attr);
+        if (window) window->setRow(static_cast<std::uint8_t>(firstWindowRow + i), text ? text : "", attr);
     }
     needsRedraw = false;
 }

@@ -34,7 +34,8 @@ const FocusKey textKeys[] = {
          if (!e.closeQuoteWindow()) e.openQuoteWindow();
      }},
     {Key::ctrlQ, "over to the quote pane", [](MessageEditor& e) { e.toggleQuoteFocus(); }},
-    {Key::ctrlU, "restore the last cut row", [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
+    {Key::ctrlU, "restore the last cut row",
+     [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
     {Key::ctrlY, "cut the row", [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
 };
 
@@ -102,9 +103,7 @@ KeyCode MessageEditor::run() {
     return command;
 }
 
-KeyCode MessageEditor::handleKey(KeyCode k) {
-    return quoteList->focus ? handlePaneKey(k) : handleTextKey(k);
-}
+KeyCode MessageEditor::handleKey(KeyCode k) { return quoteList->focus ? handlePaneKey(k) : handleTextKey(k); }
 
 KeyCode MessageEditor::handlePaneKey(KeyCode k) {
     if (k == Key::enter) {

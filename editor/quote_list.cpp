@@ -37,9 +37,7 @@ void QuoteList::append(const char* s) {
     lines[count++] = copy;
 }
 
-const char* QuoteList::lineAt(std::int32_t i) const {
-    return i >= 0 && i < count ? lines[i] : nullptr;
-}
+const char* QuoteList::lineAt(std::int32_t i) const { return i >= 0 && i < count ? lines[i] : nullptr; }
 
 bool QuoteList::popLast(char* dest) {
     if (count == 0) return false;
@@ -128,9 +126,7 @@ void QuoteList::draw() {
     dirty = false;
 }
 
-void QuoteList::placeCursor() {
-    window->gotoXY(0, static_cast<std::uint8_t>(paneRow + cursor));
-}
+void QuoteList::placeCursor() { window->gotoXY(0, static_cast<std::uint8_t>(paneRow + cursor)); }
 
 namespace {
 
@@ -141,14 +137,10 @@ struct PaneKey {
 };
 
 constexpr PaneKey paneKeys[] = {
-    {Key::up, "line up", &QuoteList::lineUp},
-    {Key::ctrlE, "line up", &QuoteList::lineUp},
-    {Key::down, "line down", &QuoteList::lineDown},
-    {Key::ctrlX, "line down", &QuoteList::lineDown},
-    {Key::pageUp, "page up", &QuoteList::pageUp},
-    {Key::ctrlR, "page up", &QuoteList::pageUp},
-    {Key::pageDown, "page down", &QuoteList::pageDown},
-    {Key::ctrlC, "page down", &QuoteList::pageDown},
+    {Key::up, "line up", &QuoteList::lineUp},           {Key::ctrlE, "line up", &QuoteList::lineUp},
+    {Key::down, "line down", &QuoteList::lineDown},     {Key::ctrlX, "line down", &QuoteList::lineDown},
+    {Key::pageUp, "page up", &QuoteList::pageUp},       {Key::ctrlR, "page up", &QuoteList::pageUp},
+    {Key::pageDown, "page down", &QuoteList::pageDown}, {Key::ctrlC, "page down", &QuoteList::pageDown},
 };
 
 }  // namespace

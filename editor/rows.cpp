@@ -7,28 +7,21 @@
 
 Rows::Rows()
     // At least one entry, so that row 0 always has a place.
-    : entries(std::max<std::uint16_t>(1, theSettings ? theSettings->rowCapacity : 0))
-{
+    : entries(std::max<std::uint16_t>(1, theSettings ? theSettings->rowCapacity : 0)) {
     starts = new std::uint16_t[entries];
     clear();
 }
 
-Rows::~Rows()
-{
-    delete[] starts;
-}
+Rows::~Rows() { delete[] starts; }
 
-void Rows::clear()
-{
+void Rows::clear() {
     count = 0;
     cut = 0;
     std::memset(starts, 0, entries * sizeof starts[0]);
 }
 
-std::uint16_t Rows::rowLength(std::int16_t row, std::uint16_t textLength) const
-{
-    if (!hasRow(row))
-        return 0;
+std::uint16_t Rows::rowLength(std::int16_t row, std::uint16_t textLength) const {
+    if (!hasRow(row)) return 0;
     int end;
     if (row + 1 < count)
         end = starts[row + 1] - 1;
@@ -39,8 +32,7 @@ std::uint16_t Rows::rowLength(std::int16_t row, std::uint16_t textLength) const
     return static_cast<std::uint16_t>(end - starts[row] + 1);
 }
 
-void Rows::setCount(std::int16_t rowsInUse, std::uint16_t cutAt)
-{
+void Rows::setCount(std::int16_t rowsInUse, std::uint16_t cutAt) {
     count = std::clamp<std::int16_t>(rowsInUse, 0, static_cast<std::int16_t>(entries));
     cut = count > 0 ? cutAt : 0;
 }

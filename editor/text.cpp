@@ -16,8 +16,7 @@ constexpr std::uint8_t newline = '\n';
 constexpr int refusedFileText = 14;
 constexpr int fullText = 11;
 
-std::uint16_t configuredCapacity()
-{
+std::uint16_t configuredCapacity() {
     // Room for at least the terminating zero.
     std::int16_t c = theSettings ? theSettings->textCapacity : 0;
     return static_cast<std::uint16_t>(std::max<std::int16_t>(c, 1));
@@ -25,37 +24,25 @@ std::uint16_t configuredCapacity()
 
 // A share in per cent, rounding as the status line expects; a capacity too
 // small for that rounding is computed exactly, and none counts as full.
-std::uint16_t share(std::uint32_t used, std::uint32_t capacity)
-{
+std::uint16_t share(std::uint32_t used, std::uint32_t capacity) {
     std::uint32_t hundredth = capacity / 100;
-    if (hundredth > 0)
-        return static_cast<std::uint16_t>(used / hundredth);
-    if (capacity == 0)
-        return 100;
+    if (hundredth > 0) return static_cast<std::uint16_t>(used / hundredth);
+    if (capacity == 0) return 100;
     return static_cast<std::uint16_t>(used * 100 / capacity);
 }
 
-bool isTextByte(std::uint8_t c)
-{
-    return c >= 32 || c == '\r' || c == '\n' || c == '\t' || c == 26;
-}
+bool isTextByte(std::uint8_t c) { return c >= 32 || c == '\r' || c == '\n' || c == '\t' || c == 26; }
 
 }  // namespace
 
-Text::Text(ShadowWindow* shown)
-    : window(shown), capacity(configuredCapacity())
-{
+Text::Text(ShadowWindow* shown) : window(shown), capacity(configuredCapacity()) {
     buffer = new char[capacity];
     clear();
 }
 
-Text::~Text()
-{
-    delete[] buffer;
-}
+Text::~Text() { delete[] buffer; }
 
-bool Text::clear()
-{
+bool Text::clear() {
     needsRedraw = true;
     length = cursor = 0;
     cursorColumn = cursorRowInWindow = 0;
@@ -66,21 +53,15 @@ bool Text::clear()
     return true;
 }
 
-void Text::toggleInsertMode()
-{
+void Text::toggleInsertMode() {
     theSettings->insertMode = !theSettings->insertMode;
     needsRedraw = true;
 }
 
-std::int16_t Text::currentRow()
-{
-    return static_cast<std::int16_t>(topRow + cursorRowInWindow);
-}
+std::int16_t Text::currentRow() { return static_cast<std::int16_t>(topRow + cursorRowInWindow); }
 
-const char* Text::rowText(std::int16_t row)
-{
-    if (!rows.hasRow(row))
-        return nullptr;
+const char* Text::rowText(std::int16_t row) {
+    if (!rows.hasRow(row)) return nullptr;
     // Only a last row cut short by the wrap limit can be longer; it is
     // never shown, but a copy must still fit.
     std::size_t n = std::min<std::size_t>(rows.rowLength(row, length), sizeof rowBuffer - 1);
@@ -89,14 +70,12 @@ const char* Text::rowText(std::int16_t row)
     return rowBuffer;
 }
 
-void Text::rewrap()
-{
+void Text::rewrap() {
     wrapRows();
     settleCursor();
 }
 
-void Text::wrapRows()
-{
+void Text::wrapRows() {
     std::int16_t first = static_cast<std::int16_t>(std::max(0, topRow - 2));
     if (length == 0) {
         rows.clear();
@@ -110,32 +89,24 @@ void Text::wrapRows()
         std::int16_t last = wrapper.wrap(first, limit, first + windowHeight + 6);
         rows.setCount(static_cast<std::int16_t>(last + 1), wrapper.cutOffset());
         // Deleting the text's end can leave the window past its last row.
-        if (topRow >= rows.rowCount())
-            topRow = static_cast<std::int16_t>(rows.rowCount() - 1);
+        if (topRow >= rows.rowCount()) topRow = static_cast<std::int16_t>(rows.rowCount() - 1);
     }
 }
 
-bool Text::pastIndex() const
-{
-    return rows.cutOffset() != 0 && cursor >= rows.cutOffset();
-}
+bool Text::pastIndex() const { return rows.cutOffset() != 0 && cursor >= rows.cutOffset(); }
 
-void Text::settleCursor()
-{
+void Text::settleCursor() {
     // Text past a full row index stays in the buffer but out of reach.
-    if (pastIndex())
-        cursor = static_cast<std::uint16_t>(rows.cutOffset() - 1);
+    if (pastIndex()) cursor = static_cast<std::uint16_t>(rows.cutOffset() - 1);
     locateCursor();
 }
 
 // Every way of typing changes the text at the old cursor only: it inserts
 // there or replaces the byte there. So taking the key back needs no more
 // than the old cursor, length and byte.
-bool Text::keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldByte)
-{
+bool Text::keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldByte) {
     wrapRows();
-    if (!pastIndex())
-        return true;
+    if (!pastIndex()) return true;
     // The cursor would stand where no row reaches: clamping it there would
     // put every further key in front of the last row's line end.
     if (length > oldLength)
@@ -151,55 +122,43 @@ bool Text::keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldB
     return false;
 }
 
-std::uint16_t Text::percentUsed()
-{
-    std::uint16_t byRows = share(static_cast<std::uint32_t>(std::max<int>(0, rows.rowCount())),
-                                 rows.capacity());
+std::uint16_t Text::percentUsed() {
+    std::uint16_t byRows =
+        share(static_cast<std::uint32_t>(std::max<int>(0, rows.rowCount())), rows.capacity());
     std::uint16_t byChars = share(length, capacity);
     return std::max(byRows, byChars);
 }
 
-const char* Text::wordBeforeCursor()
-{
+const char* Text::wordBeforeCursor() {
     auto isWord = [this](std::uint16_t at) { return isWordChar(buffer[at]); };
     std::memset(wordBuffer, 0, sizeof wordBuffer);
     std::uint16_t p = cursor;
-    if (p == 0)
-        return wordBuffer;  // nothing before the cursor
+    if (p == 0) return wordBuffer;  // nothing before the cursor
     if (!isWord(p - 1))
-        while (p > 0 && !isWord(p - 1))
-            --p;
-    while (p > 0 && isWord(p - 1))
-        --p;
+        while (p > 0 && !isWord(p - 1)) --p;
+    while (p > 0 && isWord(p - 1)) --p;
     for (std::size_t i = 0; i < sizeof wordBuffer - 1 && p < length && isWord(p); ++i, ++p)
         wordBuffer[i] = buffer[p];
     return wordBuffer;
 }
 
-const char* Text::currentParagraph()
-{
+const char* Text::currentParagraph() {
     std::memset(paragraphBuffer, 0, sizeof paragraphBuffer);
     std::uint16_t p = cursor;
-    while (p > 0 && (buffer[p] == newline || buffer[p] == 0))
-        --p;
-    while (p > 0 && buffer[p - 1] != newline)
-        --p;
-    for (std::size_t i = 0; i < sizeof paragraphBuffer - 1 && p < length && buffer[p] != newline;
-         ++i, ++p)
+    while (p > 0 && (buffer[p] == newline || buffer[p] == 0)) --p;
+    while (p > 0 && buffer[p - 1] != newline) --p;
+    for (std::size_t i = 0; i < sizeof paragraphBuffer - 1 && p < length && buffer[p] != newline; ++i, ++p)
         paragraphBuffer[i] = buffer[p];
     return paragraphBuffer;
 }
 
-bool Text::isWordChar(char c)
-{
+bool Text::isWordChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::uint16_t Text::loadFile(const char* path)
-{
+std::uint16_t Text::loadFile(const char* path) {
     DosFile file;
-    if (!file.open(path, "rt"))
-        return 0;
+    if (!file.open(path, "rt")) return 0;
     std::uint16_t result = 0;
     char* scratch = new (std::nothrow) char[capacity];
     if (scratch) {
@@ -223,36 +182,29 @@ std::uint16_t Text::loadFile(const char* path)
     return result;
 }
 
-bool Text::saveFile(const char* path, const char* trailer)
-{
+bool Text::saveFile(const char* path, const char* trailer) {
     DosFile file;
-    if (!file.open(path, "wt"))
-        return false;
+    if (!file.open(path, "wt")) return false;
     bool written = writeTo(file, trailer);
     // A failed close can lose what was buffered: that is a failed save too.
     return file.close() && written;
 }
 
-bool Text::writeTo(DosFile& file, const char* trailer)
-{
+bool Text::writeTo(DosFile& file, const char* trailer) {
     bool written = length == 0 || file.write(buffer, length);
-    if (trailer)
-        written = file.printf("\n\n%s\n", trailer) && written;
+    if (trailer) written = file.printf("\n\n%s\n", trailer) && written;
     return written;
 }
 
-void Text::locateCursor()
-{
+void Text::locateCursor() {
     windowStart = rows.rowStart(topRow);
     windowEnd = 0;
     for (int r = topRow + windowHeight - 1; r >= topRow; --r) {
         auto row = static_cast<std::int16_t>(r);
-        if (!rows.hasRow(row) && r != 0)
-            continue;
+        if (!rows.hasRow(row) && r != 0) continue;
         int s = rows.rowStart(row);
         int e = s + rows.rowLength(row, length);
-        if (windowEnd == 0 && e >= 1)
-            windowEnd = static_cast<std::uint16_t>(e - 1);
+        if (windowEnd == 0 && e >= 1) windowEnd = static_cast<std::uint16_t>(e - 1);
         if (s <= cursor && cursor <= e) {
             cursorColumn = static_cast<std::uint8_t>(cursor - s);
             cursorRowInWindow = static_cast<std::uint8_t>(r - topRow);
@@ -261,10 +213,8 @@ void Text::locateCursor()
     }
 }
 
-void Text::placeInRow(std::uint8_t column, std::int16_t row)
-{
-    if (!rows.hasRow(row))
-        return;
+void Text::placeInRow(std::uint8_t column, std::int16_t row) {
+    if (!rows.hasRow(row)) return;
     std::uint16_t start = rows.rowStart(row);
     std::uint16_t n = rows.rowLength(row, length);
     if (column < n)
@@ -273,58 +223,47 @@ void Text::placeInRow(std::uint8_t column, std::int16_t row)
         cursor = n > 0 ? start + n - 1 : start;
 }
 
-bool Text::scrollDownOne()
-{
-    if (currentRow() + 1 >= rows.rowCount())
-        return false;
+bool Text::scrollDownOne() {
+    if (currentRow() + 1 >= rows.rowCount()) return false;
     if (theSettings->fastScroll) {
         topRow += cursorRowInWindow;
         cursorRowInWindow = 0;
     } else {
         ++topRow;
-        if (window)
-            window->scrollUp(firstWindowRow, windowHeight);
+        if (window) window->scrollUp(firstWindowRow, windowHeight);
     }
     return true;
 }
 
-bool Text::scrollUpOne()
-{
-    if (topRow <= 0)
-        return false;
+bool Text::scrollUpOne() {
+    if (topRow <= 0) return false;
     if (theSettings->fastScroll) {
         int d = std::min<int>(windowHeight - 1, topRow);
         topRow -= d;
         cursorRowInWindow += d;
     } else {
         --topRow;
-        if (window)
-            window->scrollDown(firstWindowRow, windowHeight);
+        if (window) window->scrollDown(firstWindowRow, windowHeight);
     }
     return true;
 }
 
-bool Text::openGap(std::uint16_t n)
-{
-    if (length + n >= capacity)
-        return false;
+bool Text::openGap(std::uint16_t n) {
+    if (length + n >= capacity) return false;
     std::memmove(buffer + cursor + n, buffer + cursor, length - cursor);
     std::memset(buffer + cursor, ' ', n);
     length += n;
     return true;
 }
 
-void Text::removeRange(std::uint16_t from, std::uint16_t n)
-{
+void Text::removeRange(std::uint16_t from, std::uint16_t n) {
     std::memmove(buffer + from, buffer + from + n, length - from - n);
     std::memset(buffer + length - n, 0, n);
     length -= n;
 }
 
-void Text::setCursorOffset(std::uint16_t offset)
-{
-    if (offset > length)
-        return;
+void Text::setCursorOffset(std::uint16_t offset) {
+    if (offset > length) return;
     cursor = offset;
     while (cursor > windowEnd && topRow + 1 < rows.rowCount()) {
         ++topRow;
@@ -335,42 +274,32 @@ void Text::setCursorOffset(std::uint16_t offset)
 
 // Both loops move the window at least one row a pass, also where a fast
 // scroll would not (the cursor's row already on top, or a window of one row).
-void Text::followCursorDown()
-{
+void Text::followCursorDown() {
     while (cursor > windowEnd) {
         std::int16_t before = topRow;
-        if (!scrollDownOne())
-            break;
-        if (topRow == before)
-            ++topRow;
+        if (!scrollDownOne()) break;
+        if (topRow == before) ++topRow;
         rewrap();
     }
 }
 
-void Text::followCursorUp()
-{
+void Text::followCursorUp() {
     while (cursor < windowStart) {
         std::int16_t before = topRow;
-        if (!scrollUpOne())
-            break;
-        if (topRow == before)
-            --topRow;
+        if (!scrollUpOne()) break;
+        if (topRow == before) --topRow;
         rewrap();
     }
 }
 
-void Text::drawWindow()
-{
+void Text::drawWindow() {
     for (int i = 0; i < windowHeight; ++i) {
         const char* text = rowText(static_cast<std::int16_t>(topRow + i));
-        if (window)
-            window->setRow(static_cast<std::uint8_t>(firstWindowRow + i), text ? text : "", textAttr);
+        if (window) window->setRow(static_cast<std::uint8_t>(firstWindowRow + i), text ? text : "", textAttr);
     }
     needsRedraw = false;
 }
 
-void Text::placeCursor()
-{
-    if (window)
-        window->gotoXY(cursorColumn, static_cast<std::uint8_t>(firstWindowRow + cursorRowInWindow));
+void Text::placeCursor() {
+    if (window) window->gotoXY(cursorColumn, static_cast<std::uint8_t>(firstWindowRow + cursorRowInWindow));
 }

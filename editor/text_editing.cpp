@@ -30,13 +30,20 @@ const KeyBinding keyMap[] = {
     {Key::ctrlR, "page up", [](Text& t) { return t.pageUp(); }},
     {Key::ctrlS, "cursor left", [](Text& t) { return t.cursorLeft(); }},
     {Key::ctrlT, "delete the word right", [](Text& t) { return t.deleteWordRight(); }},
-    {Key::ctrlV, "insert or overwrite", [](Text& t) { t.toggleInsertMode(); return true; }},
+    {Key::ctrlV, "insert or overwrite",
+     [](Text& t) {
+         t.toggleInsertMode();
+         return true;
+     }},
     {Key::ctrlW, "start of the row", [](Text& t) { return t.rowHome(); }},
     {Key::ctrlX, "cursor down", [](Text& t) { return t.cursorDown(); }},
     {Key::ctrlY, "delete the row", [](Text& t) { return t.deleteRow(); }},
     {Key::rubout, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
     {Key::altK, "raw keys on or off",
-     [](Text&) { theSettings->rawKeys = !theSettings->rawKeys; return true; }},
+     [](Text&) {
+         theSettings->rawKeys = !theSettings->rawKeys;
+         return true;
+     }},
     {Key::home, "start of the row", [](Text& t) { return t.rowHome(); }},
     {Key::up, "cursor up", [](Text& t) { return t.cursorUp(); }},
     {Key::pageUp, "page up", [](Text& t) { return t.pageUp(); }},
@@ -45,7 +52,11 @@ const KeyBinding keyMap[] = {
     {Key::end, "end of the row", [](Text& t) { return t.rowEnd(); }},
     {Key::down, "cursor down", [](Text& t) { return t.cursorDown(); }},
     {Key::pageDown, "page down", [](Text& t) { return t.pageDown(); }},
-    {Key::insert, "insert or overwrite", [](Text& t) { t.toggleInsertMode(); return true; }},
+    {Key::insert, "insert or overwrite",
+     [](Text& t) {
+         t.toggleInsertMode();
+         return true;
+     }},
     {Key::del, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
     {Key::ctrlLeft, "word left", [](Text& t) { return t.wordLeft(); }},
     {Key::ctrlRight, "word right", [](Text& t) { return t.wordRight(); }},
@@ -55,22 +66,19 @@ const KeyBinding keyMap[] = {
 
 }  // namespace
 
-TextOperation boundOperation(KeyCode k)
-{
+TextOperation boundOperation(KeyCode k) {
     for (const KeyBinding& binding : keyMap)
         if (binding.key == k) return binding.run;
     return nullptr;
 }
 
-const char* Text::keyAction(KeyCode k)
-{
+const char* Text::keyAction(KeyCode k) {
     for (const KeyBinding& binding : keyMap)
         if (binding.key == k) return binding.what;
     return nullptr;
 }
 
-KeyCode Text::handleKey(KeyCode k)
-{
+KeyCode Text::handleKey(KeyCode k) {
     if (TextOperation run = boundOperation(k)) {
         needsRedraw = run(*this);
         return 0;
@@ -83,26 +91,21 @@ KeyCode Text::handleKey(KeyCode k)
 }
 
 // A page at a time, so the window follows as it does for PgUp and PgDn.
-bool Text::textStart()
-{
+bool Text::textStart() {
     std::uint16_t from = cursor;
-    while (pageUp()) {
-    }
+    while (pageUp()) {}
     rowHome();
     return cursor != from;
 }
 
-bool Text::textEnd()
-{
+bool Text::textEnd() {
     std::uint16_t from = cursor;
-    while (pageDown()) {
-    }
+    while (pageDown()) {}
     rowEnd();
     return cursor != from;
 }
 
-bool Text::cursorLeft()
-{
+bool Text::cursorLeft() {
     if (cursor > windowStart) {
         --cursor;
         locateCursor();
@@ -116,8 +119,7 @@ bool Text::cursorLeft()
     return false;
 }
 
-bool Text::cursorRight()
-{
+bool Text::cursorRight() {
     if (cursor < windowEnd) {
         ++cursor;
         locateCursor();
@@ -131,8 +133,7 @@ bool Text::cursorRight()
     return false;
 }
 
-void Text::stepToRow(std::int16_t row, std::int16_t next)
-{
+void Text::stepToRow(std::int16_t row, std::int16_t next) {
     auto column = static_cast<std::uint8_t>(cursor - rows.rowStart(row));
     placeInRow(column, next);
     bool up = next < row;
@@ -147,70 +148,56 @@ void Text::stepToRow(std::int16_t row, std::int16_t next)
     }
 }
 
-bool Text::cursorUp()
-{
+bool Text::cursorUp() {
     std::int16_t row = currentRow();
-    if (row > 0)
-        stepToRow(row, static_cast<std::int16_t>(row - 1));
+    if (row > 0) stepToRow(row, static_cast<std::int16_t>(row - 1));
     return true;
 }
 
-bool Text::cursorDown()
-{
+bool Text::cursorDown() {
     std::int16_t row = currentRow();
-    if (!rows.hasRow(static_cast<std::int16_t>(row + 1)))
-        return false;
+    if (!rows.hasRow(static_cast<std::int16_t>(row + 1))) return false;
     stepToRow(row, static_cast<std::int16_t>(row + 1));
     return true;
 }
 
-bool Text::rowHome()
-{
+bool Text::rowHome() {
     cursor = rows.rowStart(currentRow());
     locateCursor();
     return true;
 }
 
-bool Text::rowEnd()
-{
+bool Text::rowEnd() {
     std::int16_t row = currentRow();
     std::uint16_t n = rows.rowLength(row, length);
-    if (n > 0)
-        cursor = rows.rowStart(row) + n - 1;
+    if (n > 0) cursor = rows.rowStart(row) + n - 1;
     locateCursor();
     return true;
 }
 
-bool Text::pageUp()
-{
+bool Text::pageUp() {
     std::int16_t r0 = currentRow();
-    if (r0 == 0)
-        return false;
+    if (r0 == 0) return false;
     for (int i = 0; i < windowHeight; ++i) {
         if (topRow > 0)
             --topRow;
         else if (cursorRowInWindow > 0)
             --cursorRowInWindow;
     }
-    if (currentRow() == r0)
-        return false;
+    if (currentRow() == r0) return false;
     placeInRow(cursorColumn, currentRow());
     locateCursor();
     return true;
 }
 
-bool Text::pageDown()
-{
+bool Text::pageDown() {
     std::int16_t r0 = currentRow();
     std::int16_t count = rows.rowCount();
-    if (r0 >= count - 1)
-        return false;
+    if (r0 >= count - 1) return false;
     for (int i = 0; i < windowHeight; ++i) {
-        if (currentRow() < count - 1)
-            ++topRow;
+        if (currentRow() < count - 1) ++topRow;
     }
-    if (currentRow() == r0)
-        return false;
+    if (currentRow() == r0) return false;
     placeInRow(cursorColumn, currentRow());
     rewrap();
     // The target row may have been the last one known, cut short by the
@@ -220,39 +207,29 @@ bool Text::pageDown()
     return true;
 }
 
-bool Text::wordLeft()
-{
-    if (cursor == 0)
-        return false;
+bool Text::wordLeft() {
+    if (cursor == 0) return false;
     if (!isWordChar(buffer[cursor - 1]))
-        while (cursor > 0 && !isWordChar(buffer[cursor - 1]))
-            --cursor;
-    while (cursor > 0 && isWordChar(buffer[cursor - 1]))
-        --cursor;
+        while (cursor > 0 && !isWordChar(buffer[cursor - 1])) --cursor;
+    while (cursor > 0 && isWordChar(buffer[cursor - 1])) --cursor;
     followCursorUp();
     locateCursor();
     return true;
 }
 
-bool Text::wordRight()
-{
-    if (cursor + 1 >= length)
-        return false;
+bool Text::wordRight() {
+    if (cursor + 1 >= length) return false;
     if (isWordChar(buffer[cursor]))
-        while (cursor < length && isWordChar(buffer[cursor]))
-            ++cursor;
-    while (cursor < length && !isWordChar(buffer[cursor]))
-        ++cursor;
+        while (cursor < length && isWordChar(buffer[cursor])) ++cursor;
+    while (cursor < length && !isWordChar(buffer[cursor])) ++cursor;
     followCursorDown();
     // Past a full row index the window cannot follow: stop where it can.
-    if (cursor > windowEnd)
-        cursor = windowEnd;
+    if (cursor > windowEnd) cursor = windowEnd;
     locateCursor();
     return true;
 }
 
-bool Text::insertChar(std::uint8_t c)
-{
+bool Text::insertChar(std::uint8_t c) {
     if (!editable) {
         rewrap();
         followCursorDown();
@@ -271,48 +248,38 @@ bool Text::insertChar(std::uint8_t c)
     return done;
 }
 
-bool Text::typeChar(std::uint8_t c)
-{
+bool Text::typeChar(std::uint8_t c) {
     auto at = static_cast<std::uint8_t>(buffer[cursor]);
     if (c == '\t') {
         int stop = (cursorColumn / 4 + 1) * 4;
-        if (stop + 1 >= wrapWidth || !openGap(static_cast<std::uint16_t>(stop - cursorColumn)))
-            return false;
+        if (stop + 1 >= wrapWidth || !openGap(static_cast<std::uint16_t>(stop - cursorColumn))) return false;
         cursor += static_cast<std::uint16_t>(stop - cursorColumn);
         return true;
     }
     if (!theSettings->insertMode && at != '\n' && c != '\n') {
-        if (cursor == length && length + 1 >= capacity)
-            return false;
-        if (cursor == length)
-            ++length;
+        if (cursor == length && length + 1 >= capacity) return false;
+        if (cursor == length) ++length;
         buffer[cursor++] = static_cast<char>(c);
         return true;
     }
-    if (!openGap(1))
-        return false;
+    if (!openGap(1)) return false;
     buffer[cursor++] = static_cast<char>(c);
     return true;
 }
 
-bool Text::backspace()
-{
-    if (!editable)
-        return false;
+bool Text::backspace() {
+    if (!editable) return false;
     if (cursor > 0) {
         removeRange(static_cast<std::uint16_t>(cursor - 1), 1);
         --cursor;
-        if (cursor < windowStart)
-            scrollUpOne();
+        if (cursor < windowStart) scrollUpOne();
         rewrap();
     }
     return true;
 }
 
-bool Text::deleteChar()
-{
-    if (!editable)
-        return false;
+bool Text::deleteChar() {
+    if (!editable) return false;
     if (cursor != length && length > 0) {
         removeRange(cursor, 1);
         rewrap();
@@ -320,12 +287,10 @@ bool Text::deleteChar()
     return true;
 }
 
-bool Text::deleteWordRight()
-{
+bool Text::deleteWordRight() {
     std::uint16_t start = cursor;
     wordRight();
-    if (cursor <= start)
-        return false;
+    if (cursor <= start) return false;
     removeRange(start, static_cast<std::uint16_t>(cursor - start));
     cursor = start;
     rewrap();
@@ -334,15 +299,12 @@ bool Text::deleteWordRight()
     return true;
 }
 
-bool Text::deleteRow()
-{
-    if (!editable || length == 0)
-        return false;
+bool Text::deleteRow() {
+    if (!editable || length == 0) return false;
     std::int16_t row = currentRow();
     std::uint16_t start = rows.rowStart(row);
     std::uint16_t n = rows.rowLength(row, length);
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     if (start + n > length) {
         // The last row of the text, with its terminating position.
         std::memset(buffer + start, 0, length - start);
@@ -355,13 +317,10 @@ bool Text::deleteRow()
     return true;
 }
 
-bool Text::insertString(const char* s)
-{
-    if (!editable || !s || !*s)
-        return false;
+bool Text::insertString(const char* s) {
+    if (!editable || !s || !*s) return false;
     std::size_t n = std::strlen(s);
-    if (length + n >= capacity)
-        return false;
+    if (length + n >= capacity) return false;
     cursor = rows.rowStart(currentRow());
     openGap(static_cast<std::uint16_t>(n));
     std::memcpy(buffer + cursor, s, n);
@@ -369,23 +328,17 @@ bool Text::insertString(const char* s)
     return true;
 }
 
-bool Text::centerRow()
-{
+bool Text::centerRow() {
     const char* p = rowText(currentRow());
-    if (!p)
-        return false;
+    if (!p) return false;
     int lead = 0;
-    while (p[lead] == ' ')
-        ++lead;
+    while (p[lead] == ' ') ++lead;
     const char* q = p + lead;
     int L = static_cast<int>(std::strlen(q));
-    while (L > 1 && q[L - 1] == ' ')
-        --L;
-    if (L <= 0)
-        return false;
+    while (L > 1 && q[L - 1] == ' ') --L;
+    if (L <= 0) return false;
     int pad = (wrapWidth - L) / 2;
-    if (pad <= lead)
-        return false;
+    if (pad <= lead) return false;
     std::uint16_t old = cursor;
     rowHome();
     auto added = static_cast<std::uint16_t>(pad - lead);

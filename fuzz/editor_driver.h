@@ -50,8 +50,9 @@ inline const ProgramDir& programDir() {
 
 inline const std::string& iniFile(bool quiet) {
     static const std::string usual = shipped("Quorvex.INI");
-    static const std::string other =
-        usual + "\n[GENERAL]\nALLOWFULLQUOTE = NO\nFASTSCROLL = YES\nLINECODES = NO\nSTOPBANNER = YES\nINSERTMODE = NO\n";
+    static const std::string other = usual +
+                                     "\n[GENERAL]\nALLOWFULLQUOTE = NO\nFASTSCROLL = YES\nLINECODES = "
+                                     "NO\nSTOPBANNER = YES\nINSERTMODE = NO\n";
     return quiet ? other : usual;
 }
 
@@ -119,7 +120,8 @@ inline void runSession(std::uint8_t options, const std::string& settings, const 
     FUZZ_CHECK(ended || host.scriptExhausted);
     FUZZ_CHECK(theApplication == nullptr && theSettings == nullptr && theEditor == nullptr);
     FUZZ_CHECK(theScreen == nullptr && theKeyInput == nullptr);
-    FUZZ_CHECK(host.console().cursorCol() < Console::width && host.console().cursorRow() < host.console().rows());
+    FUZZ_CHECK(host.console().cursorCol() < Console::width &&
+               host.console().cursorRow() < host.console().rows());
 }
 
 // One run over the bytes of an input: the options byte, then the caller's
@@ -128,7 +130,8 @@ inline void runEditor(const std::uint8_t* data, std::size_t size) {
     using namespace editor_checks;
     if (size < 1) return;
     const std::uint8_t options = data[0];
-    runSession(options, iniFile(options & quietSettings), callerBytes(data + 1, size - 1, options & dropEndKeys));
+    runSession(options, iniFile(options & quietSettings),
+               callerBytes(data + 1, size - 1, options & dropEndKeys));
 }
 
 }  // namespace fuzz

@@ -22,12 +22,34 @@ namespace fs = std::filesystem;
 // 28 entries, the ones the editor reads letters from in the usual shape.
 inline std::string languageFile() {
     static const char* const entries[28] = {
-        "Yes",         "Private",       "No",          "Public",       "ESC for menu",
-        "File name:",  "unused",        "No help file", "found.",       "Quote the whole message?",
-        "Text 90% full", "Text full:",  "no more input", "Quote window", "Not a text file",
-        "Insert",      "Overwrite",     "Raw keys",    "Cooked keys",  "[S]ave",
-        "[A]bort",     "[H]elp",        "[R]edraw",    "Re[c]eive",    "[I]mport",
-        "[W]rite",     "[Q]uote window", "[T]ext",
+        "Yes",
+        "Private",
+        "No",
+        "Public",
+        "ESC for menu",
+        "File name:",
+        "unused",
+        "No help file",
+        "found.",
+        "Quote the whole message?",
+        "Text 90% full",
+        "Text full:",
+        "no more input",
+        "Quote window",
+        "Not a text file",
+        "Insert",
+        "Overwrite",
+        "Raw keys",
+        "Cooked keys",
+        "[S]ave",
+        "[A]bort",
+        "[H]elp",
+        "[R]edraw",
+        "Re[c]eive",
+        "[I]mport",
+        "[W]rite",
+        "[Q]uote window",
+        "[T]ext",
     };
     std::string file = "; language file for the fuzz runs\n";
     for (const char* e : entries) file += std::string(e) + ";\n";
@@ -95,7 +117,8 @@ private:
 // until the run is gone.
 class SettingsRun {
 public:
-    SettingsRun(const ProgramDir& program, const std::string& file, const std::uint8_t* data, std::size_t size)
+    SettingsRun(const ProgramDir& program, const std::string& file, const std::uint8_t* data,
+                std::size_t size)
         : dir(program), entered(program.path) {
         program.put(file, data, size);
         theSettings = &settings;
@@ -121,12 +144,12 @@ public:
 };
 
 // A broken invariant is a finding: stop with a message the fuzzer keeps.
-#define FUZZ_CHECK(cond)                                                              \
-    do {                                                                              \
-        if (!(cond)) {                                                                \
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                             \
-        }                                                                             \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (0)
 
 }  // namespace fuzz

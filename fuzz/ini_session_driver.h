@@ -18,7 +18,8 @@ inline void runIniSession(const std::uint8_t* data, std::size_t size) {
     const std::string settings(begin, std::find(begin, end, '\0'));
     static const std::string session =
         "n\x11\x1b[B\r\r\x11Thanks for the reminder, see you on Friday.\r"
-        "\x1b[A\x1b[D\x1b[D\x08\x0b\x0b\x0e \x0c\x16" "ab\x16\x19\x15\x1b[6~\x1b[5~\x0f\x1b\x1a";
+        "\x1b[A\x1b[D\x1b[D\x08\x0b\x0b\x0e \x0c\x16"
+        "ab\x16\x19\x15\x1b[6~\x1b[5~\x0f\x1b\x1a";
     runSession(static_cast<std::uint8_t>(data[0] | editor_checks::reply), settings, session);
 }
 

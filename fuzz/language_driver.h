@@ -12,14 +12,17 @@ inline void runLanguage(const std::uint8_t* data, std::size_t size) {
     static const ProgramDir dir("language");
     SettingsRun reader(dir, "English.LNG", data, size);
     reader.host.values.userLanguage = "English";
-    bool finished = reader.run([](Settings& s, const char* prefix) { s.language.loadLanguage(prefix, "English"); });
+    bool finished =
+        reader.run([](Settings& s, const char* prefix) { s.language.loadLanguage(prefix, "English"); });
     const Settings& settings = reader.settings;
 
     for (int n = 0; n < LanguageTable::entryCount; ++n) {
         const char* entry = settings.language.entry(n);
         // No partial table is ever kept; optional entries may be missing.
-        if (n < LanguageTable::requiredCount) FUZZ_CHECK((entry != nullptr) == finished);
-        else FUZZ_CHECK(entry == nullptr || (finished && entry[0] != '\0'));
+        if (n < LanguageTable::requiredCount)
+            FUZZ_CHECK((entry != nullptr) == finished);
+        else
+            FUZZ_CHECK(entry == nullptr || (finished && entry[0] != '\0'));
         if (entry != nullptr) FUZZ_CHECK(std::strlen(entry) < 255);
         const char* fetched = getText(n);
         FUZZ_CHECK(fetched != nullptr && std::strlen(fetched) <= 127);

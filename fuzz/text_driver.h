@@ -21,9 +21,8 @@ namespace fuzz::text_checks {
 
 // Byte 0xFF picks the next byte's entry here; other bytes are keys as they stand.
 const KeyCode extendedKeys[] = {
-    Key::home,   Key::up,       Key::pageUp,   Key::left,     Key::right, Key::end,
-    Key::down,   Key::pageDown, Key::insert,   Key::del,      Key::ctrlLeft, Key::ctrlRight,
-    Key::altK,   Key::f1,       Key::altF1,    Key::altP,
+    Key::home,   Key::up,  Key::pageUp,   Key::left,      Key::right, Key::end, Key::down,  Key::pageDown,
+    Key::insert, Key::del, Key::ctrlLeft, Key::ctrlRight, Key::altK,  Key::f1,  Key::altF1, Key::altP,
 };
 constexpr std::uint8_t extendedPrefix = 0xFF;
 constexpr std::uint8_t importPrefix = 0xFE;  // load the file again at the cursor

@@ -168,13 +168,9 @@ bool DosFile::close() {
     return !failed;
 }
 
-bool DosFile::exists(const char* path) {
-    return FileSystem::isRegularFile(resolve(path));
-}
+bool DosFile::exists(const char* path) { return FileSystem::isRegularFile(resolve(path)); }
 
-bool DosFile::remove(const char* path) {
-    return FileSystem::removeFile(resolve(path));
-}
+bool DosFile::remove(const char* path) { return FileSystem::removeFile(resolve(path)); }
 
 bool DosFile::rename(const char* from, const char* to) {
     return std::rename(resolve(from).c_str(), resolve(to).c_str()) == 0;

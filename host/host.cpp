@@ -8,7 +8,7 @@ namespace {
 Host* installed = nullptr;
 
 void logFileProblem(const char* line) { currentHost().log(0, line); }
-}
+}  // namespace
 
 Host& currentHost() { return *installed; }
 bool hasCurrentHost() { return installed != nullptr; }

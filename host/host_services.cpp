@@ -54,9 +54,7 @@ int HostInstallHandler(int type, LocalKeyHandler handler) {
     return currentHost().installHandler(type, handler) ? 1 : 0;
 }
 
-void HostRemoveHandler(int type, LocalKeyHandler handler) {
-    currentHost().removeHandler(type, handler);
-}
+void HostRemoveHandler(int type, LocalKeyHandler handler) { currentHost().removeHandler(type, handler); }
 
 void HostInputLine(char* buffer, int max, int mode) { currentHost().inputLine(buffer, max, mode); }
 int HostDisplayFile(const char* name, int a, int b) { return currentHost().displayFile(name, a, b); }
@@ -67,9 +65,8 @@ void HostMenuFunction(int function, const char* parameters) {
 void HostLog(int level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    formatInto(format, args, [&](const char* s, std::size_t n) {
-        currentHost().log(level, std::string(s, n).c_str());
-    });
+    formatInto(format, args,
+               [&](const char* s, std::size_t n) { currentHost().log(level, std::string(s, n).c_str()); });
     va_end(args);
 }
 

@@ -18,15 +18,15 @@ struct HostValues {
     static constexpr int minScreenLength = 3;
     static constexpr int maxScreenLength = 255;
 
-    std::int32_t connectionSpeed = 0;   // > 0: a caller on a line
-    std::string systemPath;             // ends in a path separator
+    std::int32_t connectionSpeed = 0;  // > 0: a caller on a line
+    std::string systemPath;            // ends in a path separator
     std::string userName;
     std::string userLanguage = "English";
     std::uint16_t screenLength = 24;
     std::uint16_t userFlags = 0;
     std::string sysopName;
     std::array<std::string, 10> altFunctionMacros;  // Alt-F1 .. Alt-F10
-    Rubout rubout = Rubout::ask;  // the host's own choice; ask leaves it to the INI file
+    Rubout rubout = Rubout::ask;                    // the host's own choice; ask leaves it to the INI file
     // The BBS keeps what is saved after the caller is lost as a draft.
     bool keepDrafts = false;
 };

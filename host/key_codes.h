@@ -34,7 +34,7 @@ constexpr KeyCode backspace = 0x08;  // Ctrl-H
 constexpr KeyCode tab = 0x09;        // Ctrl-I
 constexpr KeyCode enter = 0x0D;      // Ctrl-M
 constexpr KeyCode escape = 0x1B;
-constexpr KeyCode rubout = 0x7F;     // DEL, the character
+constexpr KeyCode rubout = 0x7F;  // DEL, the character
 
 // Alt with a letter, by the letter's place on the keyboard.
 constexpr KeyCode altA = 0x1E00;

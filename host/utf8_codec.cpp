@@ -112,8 +112,10 @@ void Utf8Codec::encode(const char* bytes, std::size_t n, std::string& into) {
                 encodeText(c, into);
                 continue;
             }
-            if (c == 0x1B) out = Out::esc;
-            else if ((c >= 0x40 && c <= 0x7E) || c == 0x18 || c == 0x1A) out = Out::text;
+            if (c == 0x1B)
+                out = Out::esc;
+            else if ((c >= 0x40 && c <= 0x7E) || c == 0x18 || c == 0x1A)
+                out = Out::text;
             break;
         case Out::avatar:
             avatarArgsLeft = avatarArgCount(c);
@@ -145,13 +147,17 @@ std::string Utf8Codec::fromCodePage437(const std::string& cp437) {
     std::string utf8;
     for (char b : cp437) {
         auto c = static_cast<std::uint8_t>(b);
-        if (c < 0x80) utf8.push_back(b);
-        else appendCell(c, utf8);
+        if (c < 0x80)
+            utf8.push_back(b);
+        else
+            appendCell(c, utf8);
     }
     return utf8;
 }
 
-void Utf8Codec::appendCell(std::uint8_t c, std::string& out) { appendCharacter(CodePage437::toUnicode(c), out); }
+void Utf8Codec::appendCell(std::uint8_t c, std::string& out) {
+    appendCharacter(CodePage437::toUnicode(c), out);
+}
 
 void Utf8Codec::appendCharacter(char32_t u, std::string& out) {
     if (u < 0x80) {

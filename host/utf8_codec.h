@@ -43,8 +43,8 @@ private:
     void encodeText(std::uint8_t c, std::string& out);
 
     char32_t code = 0;
-    int needed = 0;     // continuation bytes still to come
-    int length = 0;     // bytes of the character being read
+    int needed = 0;  // continuation bytes still to come
+    int length = 0;  // bytes of the character being read
     std::int32_t startTick = 0;
     bool broken = false;  // a sequence was dropped since the last look
     Out out = Out::text;

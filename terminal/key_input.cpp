@@ -31,15 +31,9 @@ KeyCode lookUp(const SequenceKey (&table)[N], int code) {
 // "ESC [ n ~". The keys the editor has no use for (F2..F12 and the rest)
 // are not here and are dropped.
 constexpr SequenceKey tildeKeys[] = {
-    {1, Key::home, "Home (PuTTY)"},
-    {2, Key::insert, "Insert"},
-    {3, Key::del, "Delete"},
-    {4, Key::end, "End (PuTTY)"},
-    {5, Key::pageUp, "Page Up"},
-    {6, Key::pageDown, "Page Down"},
-    {7, Key::home, "Home (rxvt)"},
-    {8, Key::end, "End (rxvt)"},
-    {11, Key::f1, "F1"},
+    {1, Key::home, "Home (PuTTY)"}, {2, Key::insert, "Insert"},  {3, Key::del, "Delete"},
+    {4, Key::end, "End (PuTTY)"},   {5, Key::pageUp, "Page Up"}, {6, Key::pageDown, "Page Down"},
+    {7, Key::home, "Home (rxvt)"},  {8, Key::end, "End (rxvt)"}, {11, Key::f1, "F1"},
 };
 
 // The final byte of "ESC [ ... x"; F2..F4 (Q, R, S) are dropped.
@@ -89,9 +83,8 @@ bool isFinalByte(int c) { return c >= 0x40 && c <= 0x7E; }
 
 // Extended keys the editor takes from the local keyboard.
 constexpr KeyCode localKeys[] = {
-    Key::altP, Key::altK, Key::altB, Key::home, Key::up, Key::pageUp,
-    Key::left, Key::right, Key::end, Key::down, Key::pageDown, Key::insert,
-    Key::del, Key::ctrlLeft, Key::ctrlRight,
+    Key::altP, Key::altK, Key::altB,     Key::home,   Key::up,  Key::pageUp,   Key::left,      Key::right,
+    Key::end,  Key::down, Key::pageDown, Key::insert, Key::del, Key::ctrlLeft, Key::ctrlRight,
 };
 
 bool editorTakesLocal(KeyCode k) {
@@ -166,9 +159,7 @@ void KeyInput::decodeEscape() {
     if (c != 0) remoteQueue.push(static_cast<KeyCode>(c));
 }
 
-int KeyInput::Sequence::modifier() const {
-    return count >= 2 && params[1] >= 2 ? params[1] - 1 : 0;
-}
+int KeyInput::Sequence::modifier() const { return count >= 2 && params[1] >= 2 ? params[1] - 1 : 0; }
 
 // Reads the rest of the sequence whole, holding only its first numbers, so
 // that no part of an unknown or hostile sequence is ever typed.
@@ -336,9 +327,7 @@ bool KeyInput::fetchKey() {
 
 bool KeyInput::isEmpty() const { return localQueue.isEmpty() && remoteQueue.isEmpty(); }
 
-bool KeyInput::pushKey(KeyCode k, bool local) {
-    return local ? localQueue.push(k) : remoteQueue.push(k);
-}
+bool KeyInput::pushKey(KeyCode k, bool local) { return local ? localQueue.push(k) : remoteQueue.push(k); }
 
 bool localKeyHandler(KeyCode k) {
     bool raw = theSettings != nullptr && theSettings->rawKeys;

@@ -55,7 +55,7 @@ private:
         char privateMark = 0;  // a leading '<', '=', '>' or '?'
         bool intermediate = false;
         int params[maxParams] = {};
-        int count = 0;         // parameters seen (the ones past maxParams dropped)
+        int count = 0;  // parameters seen (the ones past maxParams dropped)
         std::uint8_t final = 0;
         int modifier() const;  // the xterm modifier bits (1 Shift, 2 Alt, 4 Ctrl), 0 for none
     };

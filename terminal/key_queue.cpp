@@ -1,7 +1,6 @@
 #include "terminal/key_queue.h"
 
-KeyQueue::KeyQueue(std::uint8_t room)
-    : buffer(new KeyCode[room + 1]()), capacity(room) {}
+KeyQueue::KeyQueue(std::uint8_t room) : buffer(new KeyCode[room + 1]()), capacity(room) {}
 
 bool KeyQueue::push(KeyCode k) {
     if (k == 0) return true;

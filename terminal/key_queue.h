@@ -14,7 +14,7 @@ public:
 
     // k = 0 stores nothing and succeeds; false when the queue is full.
     bool push(KeyCode k);
-    KeyCode pop();   // 0 when empty
+    KeyCode pop();         // 0 when empty
     KeyCode peek() const;  // 0 when empty
     bool isEmpty() const { return count == 0; }
 

@@ -4,8 +4,7 @@
 #include "host/host_services.h"
 
 LocalScreen::LocalScreen()
-    : displayRows(static_cast<std::int16_t>(HostConsole().rows())),
-      startShape(HostConsole().cursorShape()) {}
+    : displayRows(static_cast<std::int16_t>(HostConsole().rows())), startShape(HostConsole().cursorShape()) {}
 
 void LocalScreen::gotoXY(std::uint8_t newCol, std::uint8_t newRow) { set(newCol, newRow); }
 

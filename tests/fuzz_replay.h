@@ -32,8 +32,8 @@ inline std::string targetName(const ::testing::TestParamInfo<Target>& info) { re
 inline std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> contents;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(QUORVEX_SOURCE_DIR) / folder, ignored)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUORVEX_SOURCE_DIR) / folder, ignored)) {
         std::ifstream in(entry.path(), std::ios::binary);
         contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -41,7 +41,8 @@ inline std::vector<std::string> filesIn(const std::string& folder) {
 }
 
 inline void runAll(const std::vector<std::string>& inputs, Driver run) {
-    for (const std::string& input : inputs) run(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    for (const std::string& input : inputs)
+        run(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
 // Every input of one folder, which must hold some: a moved or emptied

@@ -25,8 +25,8 @@ bool CallerLine::open(std::string& error) {
     savedInFlags = fcntl(in, F_GETFL);
     savedOutFlags = fcntl(out, F_GETFL);
     if (savedInFlags < 0 || savedOutFlags < 0) {
-        error = "the caller's line (descriptor " + std::to_string(savedInFlags < 0 ? in : out) +
-                ") is not open";
+        error =
+            "the caller's line (descriptor " + std::to_string(savedInFlags < 0 ? in : out) + ") is not open";
         return false;
     }
     inIsTty = isatty(in) != 0 && tcgetattr(in, &savedIn) == 0;
@@ -39,8 +39,8 @@ bool CallerLine::open(std::string& error) {
 void CallerLine::makeRaw(int fd, termios& saved, bool& savedOk) {
     if (!savedOk) return;
     termios t = saved;
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                        IXON | IXOFF | IXANY);
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                                        IXOFF | IXANY);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -124,13 +124,14 @@ bool CallerLine::flush(int watchFd) {
             int r = ::poll(fds, watchFd >= 0 ? 2 : 1, stallMilliseconds);
             if (r == 0) lost = true;  // a caller who takes nothing for a minute is gone
             if (r > 0 && watchFd >= 0 && (fds[1].revents & POLLIN)) break;
-            if (r > 0 && (fds[0].revents & (POLLERR | POLLHUP)) && !(fds[0].revents & POLLOUT))
-                lost = true;
+            if (r > 0 && (fds[0].revents & (POLLERR | POLLHUP)) && !(fds[0].revents & POLLOUT)) lost = true;
             continue;
         }
         lost = true;  // EPIPE and every other failure: the caller has gone
     }
-    if (lost) pending.clear();
-    else pending.erase(0, done);
+    if (lost)
+        pending.clear();
+    else
+        pending.erase(0, done);
     return !lost;
 }

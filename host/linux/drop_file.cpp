@@ -54,7 +54,7 @@ DropFile::Kind DropFile::kindByName(const std::string& path) {
 }
 
 DropFile::Kind DropFile::kindByContent(const std::string& first, const std::string& fourth) {
-    if (isComPort(first, true)) return Kind::doorSys;   // "COM1:"
+    if (isComPort(first, true)) return Kind::doorSys;    // "COM1:"
     if (isComPort(fourth, false)) return Kind::dorinfo;  // "COM1"
     if (first.size() == 1 && first[0] >= '0' && first[0] <= '2') return Kind::door32;
     return Kind::unknown;
@@ -65,7 +65,8 @@ bool DropFile::load(const std::string& path) {
     int fd = DosFile::openRegular(path, notRegular);
     std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (f == nullptr) {
-        problem = "cannot read drop file " + path + ": " + (notRegular ? "not a regular file" : std::strerror(errno));
+        problem = "cannot read drop file " + path + ": " +
+                  (notRegular ? "not a regular file" : std::strerror(errno));
         if (fd >= 0) ::close(fd);
         return false;
     }

@@ -18,10 +18,10 @@ public:
     Kind kind = Kind::unknown;
     std::string userName;
     std::string sysopName;
-    int screenLength = 0;           // 0: not given
+    int screenLength = 0;  // 0: not given
     std::uint16_t emulationFlags = 0;
-    std::int32_t speed = -1;        // -1: not given
-    int commType = -1;              // DOOR32.SYS: 0 local, 1 serial, 2 socket
+    std::int32_t speed = -1;  // -1: not given
+    int commType = -1;        // DOOR32.SYS: 0 local, 1 serial, 2 socket
     int commHandle = -1;
     // Values the file gave that were refused (and left "not given"), one
     // line each, for the host's log.

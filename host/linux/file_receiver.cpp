@@ -39,7 +39,8 @@ std::size_t nextOption(const std::string& p, std::size_t from) {
 }
 
 int msSince(Clock::time_point start) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // Writes what the descriptor takes now; false when it is gone.
@@ -124,8 +125,9 @@ void FileReceiver::runChild(const std::string& dir, int lineFd) {
 
 bool FileReceiver::finished(int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    problem = WIFSIGNALED(status) ? "receive program ended by signal " + std::to_string(WTERMSIG(status))
-                                  : "receive program failed with status " + std::to_string(WEXITSTATUS(status));
+    problem = WIFSIGNALED(status)
+                  ? "receive program ended by signal " + std::to_string(WTERMSIG(status))
+                  : "receive program failed with status " + std::to_string(WEXITSTATUS(status));
     return false;
 }
 
@@ -184,7 +186,8 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
                 callerOpen = false;  // the program sees the end of the line too
                 if (toChild.empty()) ::shutdown(child, SHUT_WR);
             }
-            for (std::size_t i = from; i < toChild.size(); ++i) watch.feed(static_cast<std::uint8_t>(toChild[i]));
+            for (std::size_t i = from; i < toChild.size(); ++i)
+                watch.feed(static_cast<std::uint8_t>(toChild[i]));
         }
         if ((p[1].revents & (POLLIN | POLLHUP)) && !takeSome(child, toCaller)) childOpen = false;
         if (!toChild.empty() && (p[1].revents & POLLOUT)) {
@@ -258,8 +261,10 @@ bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
     ::close(pair[1]);
     ::fcntl(pair[0], F_SETFL, ::fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     std::uint64_t size = 0;
-    if (pid < 0) problem = "cannot start the receive program";
-    else ok = relay(pid, pair[0], inFd, outFd) && takeFile(dir, request.target, size);
+    if (pid < 0)
+        problem = "cannot start the receive program";
+    else
+        ok = relay(pid, pair[0], inFd, outFd) && takeFile(dir, request.target, size);
     ::close(pair[0]);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -84,10 +84,13 @@ bool FileSystem::findIgnoringCase(const std::string& dir, const std::string& bas
     return found;
 }
 
-bool FileSystem::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool FileSystem::removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
 std::string FileSystem::absolutePath(const std::string& name) {
     char cwd[4096];
-    if (!name.empty() && name[0] != '/' && ::getcwd(cwd, sizeof cwd) != nullptr) return std::string(cwd) + "/" + name;
+    if (!name.empty() && name[0] != '/' && ::getcwd(cwd, sizeof cwd) != nullptr)
+        return std::string(cwd) + "/" + name;
     return name;
 }

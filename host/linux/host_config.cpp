@@ -74,8 +74,8 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
     // n from value, in lo..hi; else the error says what the name takes.
     auto number = [&](long lo, long hi, const char* what) {
         if (parseNumber(value, lo, hi, n)) return true;
-        error = name + " must be " + what + " from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " +
-                value;
+        error = name + " must be " + what + " from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                ": " + value;
         return false;
     };
     if (name == "SYSOP") {

@@ -10,7 +10,7 @@
 class HostConfig {
 public:
     static constexpr std::uint32_t defaultFreeMemory = 125534;  // room for 32767 characters
-    static constexpr std::uint32_t minFreeMemory = 64000;      // below, the editor has no room
+    static constexpr std::uint32_t minFreeMemory = 64000;       // below, the editor has no room
 
     // False with error() set ("file:line: what") for an unreadable file, an
     // unknown name or a bad value.
@@ -26,7 +26,7 @@ public:
     int receiveWaitSeconds = 30;  // for the caller's upload to begin
     int displayRows = 25;
     bool displayRowsSet = false;  // ROWS given: it wins over the terminal's size
-    int idleTimeoutSeconds = 0;  // 0: none
+    int idleTimeoutSeconds = 0;   // 0: none
 
 private:
     std::string problem;

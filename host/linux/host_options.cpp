@@ -59,8 +59,8 @@ std::string setSocket(HostOptions& o, const std::string& value) {
 
 std::string setScreenLength(HostOptions& o, const std::string& value) {
     long n = 0;
-    std::string why = setNumber(value, HostValues::minScreenLength, HostValues::maxScreenLength, n,
-                                "screen length");
+    std::string why =
+        setNumber(value, HostValues::minScreenLength, HostValues::maxScreenLength, n, "screen length");
     if (why.empty()) o.screenLength = static_cast<int>(n);
     return why;
 }
@@ -121,28 +121,54 @@ const OptionSpec hostOptions[] = {
      [](HostOptions& o, Value) { return setLine(o, HostOptions::Line::stdio); }},
     {"--socket", "FD", "the caller on inherited socket FD", setSocket},
     {"--telnet", nullptr, "the caller's line carries the telnet protocol",
-     [](HostOptions& o, Value) { o.telnet = true; return std::string(); }},
+     [](HostOptions& o, Value) {
+         o.telnet = true;
+         return std::string();
+     }},
     {"--charset", "utf-8|cp437", "the caller's terminal (default: cp437)", setCharset},
     {"--drop", "FILE", "user values from DOOR32.SYS, DOOR.SYS or DORINFO*.DEF",
      [](HostOptions& o, Value v) { return setNonEmpty(o.dropFile, v, "--drop", "a file name"); }},
     {"--system-dir", "DIR", "the BBS system directory, where MSGTMP is (default: .)",
      [](HostOptions& o, Value v) { return setNonEmpty(o.systemDir, v, "--system-dir", "a directory"); }},
-    {"--user", "NAME", "the user's name", [](HostOptions& o, Value v) { o.userName = v; return std::string(); }},
-    {"--sysop", "NAME", "the sysop's name", [](HostOptions& o, Value v) { o.sysopName = v; return std::string(); }},
+    {"--user", "NAME", "the user's name",
+     [](HostOptions& o, Value v) {
+         o.userName = v;
+         return std::string();
+     }},
+    {"--sysop", "NAME", "the sysop's name",
+     [](HostOptions& o, Value v) {
+         o.sysopName = v;
+         return std::string();
+     }},
     {"--language", "NAME", "the user's language (default: English)",
-     [](HostOptions& o, Value v) { o.language = v; return std::string(); }},
+     [](HostOptions& o, Value v) {
+         o.language = v;
+         return std::string();
+     }},
     {"--screen-length", "N", "the caller's screen lines (default: 24)", setScreenLength},
     {"--emulation", "ansi|avatar|none", "the caller's terminal (default: none)", setEmulation},
     {"--speed", "N", "the connection speed (default: 38400)", setSpeed},
     {"--host-config", "FILE", "the host's own settings",
      [](HostOptions& o, Value v) { return setNonEmpty(o.hostConfig, v, "--host-config", "a file name"); }},
     {"--rubout", "ask|backspace|delete",
-     "what the caller's 0x7F key does (default: ask\nthe terminal: Backspace on VT-style terminals)", setRubout},
-    {"--drafts", nullptr, "on hang-up or idle time-out save the caller's text\n(for a BBS that keeps it as a draft)",
-     [](HostOptions& o, Value) { o.drafts = true; return std::string(); }},
-    {"--help", nullptr, "this text", [](HostOptions& o, Value) { o.action = HostOptions::Action::help; return std::string(); }},
+     "what the caller's 0x7F key does (default: ask\nthe terminal: Backspace on VT-style terminals)",
+     setRubout},
+    {"--drafts", nullptr,
+     "on hang-up or idle time-out save the caller's text\n(for a BBS that keeps it as a draft)",
+     [](HostOptions& o, Value) {
+         o.drafts = true;
+         return std::string();
+     }},
+    {"--help", nullptr, "this text",
+     [](HostOptions& o, Value) {
+         o.action = HostOptions::Action::help;
+         return std::string();
+     }},
     {"--version", nullptr, "the version",
-     [](HostOptions& o, Value) { o.action = HostOptions::Action::version; return std::string(); }},
+     [](HostOptions& o, Value) {
+         o.action = HostOptions::Action::version;
+         return std::string();
+     }},
 };
 
 // The editor's own options: the host only shows them, and passes them on.
@@ -224,7 +250,7 @@ HostValues HostOptions::values(const DropFile* drop, const HostConfig& config,
     HostValues v;
     v.systemPath = withSlash(systemDir.empty() ? currentDir : systemDir);
     v.userName = userName ? *userName : drop ? drop->userName : std::string();
-    v.sysopName = sysopName ? *sysopName
+    v.sysopName = sysopName                          ? *sysopName
                   : drop && !drop->sysopName.empty() ? drop->sysopName
                                                      : config.sysopName;
     std::string lang = language ? *language : "English";
@@ -233,8 +259,8 @@ HostValues HostOptions::values(const DropFile* drop, const HostConfig& config,
     int length = screenLength ? *screenLength : drop && drop->screenLength > 0 ? drop->screenLength : 24;
     v.screenLength = static_cast<std::uint16_t>(length);
     v.userFlags = emulationFlags ? *emulationFlags : drop ? drop->emulationFlags : 0;
-    v.connectionSpeed = speed                  ? *speed
-                        : line == Line::local  ? 0
+    v.connectionSpeed = speed                      ? *speed
+                        : line == Line::local      ? 0
                         : drop && drop->speed >= 0 ? drop->speed
                                                    : 38400;
     v.altFunctionMacros = config.altFunctionMacros;

@@ -24,8 +24,8 @@ public:
     Line line = Line::stdio;
     bool lineGiven = false;  // --local, --stdio or --socket on the command line
     int socketFd = -1;
-    bool telnet = false;     // the caller's line carries the telnet protocol
-    bool utf8 = false;       // the caller's terminal speaks UTF-8
+    bool telnet = false;  // the caller's line carries the telnet protocol
+    bool utf8 = false;    // the caller's terminal speaks UTF-8
     bool drafts = false;
     std::string dropFile;
     std::string hostConfig;
@@ -41,8 +41,7 @@ public:
     // The host values: explicit options first, then the drop file, then the
     // host configuration, then the defaults. currentDir ends the system path
     // when no --system-dir was given.
-    HostValues values(const DropFile* drop, const HostConfig& config,
-                      const std::string& currentDir) const;
+    HostValues values(const DropFile* drop, const HostConfig& config, const std::string& currentDir) const;
 
     static std::string usage();
     // A language name usable as a file name: no path separator, no "..".

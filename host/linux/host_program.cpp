@@ -46,7 +46,8 @@ bool discardUnsavedMessage(LinuxHost::End end, const HostValues& values,
     if (!lost && end != LinuxHost::End::signal) return true;
     if (lost && values.keepDrafts) return true;
     for (const std::string& a : editorArgs)
-        if (a.size() >= 2 && a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'S') return true;
+        if (a.size() >= 2 && a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'S')
+            return true;
     return DosFile::remove((values.systemPath + "MSGTMP").c_str());
 }
 
@@ -94,7 +95,8 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     // The sysop's console is as tall as the terminal it is drawn on, so the
     // sysop's bar gets a row of its own; ROWS in the host settings wins.
     winsize window{};
-    if (local && !config.displayRowsSet && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0)
+    if (local && !config.displayRowsSet && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 &&
+        window.ws_row > 0)
         config.displayRows = std::clamp<int>(window.ws_row, 10, 100);
     LinuxHost host(local ? LinuxHost::Mode::local : LinuxHost::Mode::caller, socket ? socketFd : 0,
                    socket ? socketFd : 1, config);
@@ -106,7 +108,8 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     // The caller's window, when the telnet client tells it, sizes the screen
     // unless the command line fixed it.
     int rows = host.askWindowRows(windowSizeWaitMs);
-    if (rows > 0 && !options.screenLength) host.values.screenLength = static_cast<std::uint16_t>(std::clamp(rows, 3, 255));
+    if (rows > 0 && !options.screenLength)
+        host.values.screenLength = static_cast<std::uint16_t>(std::clamp(rows, 3, 255));
 
     std::vector<std::string> args{programPath(argv[0])};
     args.insert(args.end(), options.editorArgs.begin(), options.editorArgs.end());
@@ -115,7 +118,8 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     editorArgv.push_back(nullptr);
     int status = host.run([&] { return entry(static_cast<int>(args.size()), editorArgv.data()); });
     if (!discardUnsavedMessage(host.endReason(), host.values, options.editorArgs)) {
-        host.log(0, ("Could not delete " + host.values.systemPath + "MSGTMP; the run counts as aborted.").c_str());
+        host.log(
+            0, ("Could not delete " + host.values.systemPath + "MSGTMP; the run counts as aborted.").c_str());
         if (status == 0) status = entryAbortedMessageLeft;
     }
     setCurrentHost(nullptr);

@@ -1,8 +1,8 @@
 #include "host/linux/linux_host.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -279,7 +279,8 @@ void LinuxHost::idleWait(std::int32_t ticks) {
     if (ticks > 0) until = std::min(until, nanosAtTick(ticksAt(now) + ticks));
     int ms = -1;  // nothing due: sleep until input or a signal
     if (until != noDeadline)
-        ms = static_cast<int>(std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, 24 * 3600 * 1000));
+        ms =
+            static_cast<int>(std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, 24 * 3600 * 1000));
     if (line.wait(ms, signals.fd())) takeSignals();
     checkEnd();
 }
@@ -287,16 +288,16 @@ void LinuxHost::idleWait(std::int32_t ticks) {
 std::string LinuxHost::statusBar() const {
     const HostValues& v = values;
     std::string emulation = (v.userFlags & (HostValues::flagAvatar | HostValues::flagAvatarPlus)) ? "Avatar"
-                            : (v.userFlags & HostValues::flagAnsi)                               ? "ANSI"
-                                                                                                : "TTY";
+                            : (v.userFlags & HostValues::flagAnsi)                                ? "ANSI"
+                                                                                                  : "TTY";
     std::string speed = v.connectionSpeed > 0 ? std::to_string(v.connectionSpeed) : "local";
     char clock[16];
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     std::strftime(clock, sizeof clock, "%H:%M", &tm);
-    std::string left = " " + (v.userName.empty() ? std::string("(no name)") : v.userName) + "  " + speed +
-                       "  " + emulation;
+    std::string left =
+        " " + (v.userName.empty() ? std::string("(no name)") : v.userName) + "  " + speed + "  " + emulation;
     std::string bar = left.substr(0, 72);
     bar.resize(80 - 7, ' ');
     return bar + clock + "  ";
@@ -346,7 +347,8 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
 void LinuxHost::log(int, const char* text) {
     if (config.logFile.empty()) return;
     // A FIFO without a reader in the log's place fails rather than blocks.
-    int fd = ::open(config.logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+    int fd = ::open(config.logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                    0666);
     std::FILE* f = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
     if (f == nullptr) {
         if (fd >= 0) ::close(fd);

@@ -26,6 +26,6 @@ private:
     int descriptor = -1;
     bool started = false;
     sigset_t previousMask{};
-    struct sigaction previousPipe{};
-    struct sigaction previousFileSize{};
+    struct sigaction previousPipe {};
+    struct sigaction previousFileSize {};
 };

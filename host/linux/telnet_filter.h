@@ -12,8 +12,7 @@
 // the caller moves the bytes.
 class TelnetFilter {
 public:
-    static constexpr std::uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250,
-                                  SE = 240;
+    static constexpr std::uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
     static constexpr std::uint8_t optBinary = 0, optEcho = 1, optSga = 3, optNaws = 31;
     static constexpr std::size_t maxSubnegotiation = 64;  // longer ones are consumed, not kept
 
@@ -40,9 +39,9 @@ private:
     static bool leftToTheBbs(std::uint8_t option);
 
     State state = State::data;
-    std::uint8_t verb = 0;          // WILL, WONT, DO or DONT waiting for its option
-    bool afterCr = false;           // a NUL or LF after CR is part of the Enter
-    bool refused[2][256] = {};      // [0] DO answered with WONT, [1] WILL answered with DONT
+    std::uint8_t verb = 0;      // WILL, WONT, DO or DONT waiting for its option
+    bool afterCr = false;       // a NUL or LF after CR is part of the Enter
+    bool refused[2][256] = {};  // [0] DO answered with WONT, [1] WILL answered with DONT
     bool nawsAsked = false;
     std::uint8_t sub[maxSubnegotiation] = {};
     std::size_t subLength = 0;

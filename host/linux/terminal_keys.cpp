@@ -13,8 +13,29 @@ struct ScanCodes {
 };
 
 enum Base {
-    up, down, right, left, home, end, pageUp, pageDown, insert, del,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, baseCount
+    up,
+    down,
+    right,
+    left,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    insert,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    baseCount
 };
 
 // Shift leaves the cursor and editing keys as they are.
@@ -48,10 +69,9 @@ constexpr int modShift = 1, modAlt = 2, modCtrl = 4;
 
 // Alt with a letter, A..Z, and with a digit, 0..9.
 constexpr KeyCode altLetter[26] = {
-    Key::altA, Key::altB, Key::altC, Key::altD, Key::altE, Key::altF, Key::altG,
-    Key::altH, Key::altI, Key::altJ, Key::altK, Key::altL, Key::altM, Key::altN,
-    Key::altO, Key::altP, Key::altQ, Key::altR, Key::altS, Key::altT, Key::altU,
-    Key::altV, Key::altW, Key::altX, Key::altY, Key::altZ,
+    Key::altA, Key::altB, Key::altC, Key::altD, Key::altE, Key::altF, Key::altG, Key::altH, Key::altI,
+    Key::altJ, Key::altK, Key::altL, Key::altM, Key::altN, Key::altO, Key::altP, Key::altQ, Key::altR,
+    Key::altS, Key::altT, Key::altU, Key::altV, Key::altW, Key::altX, Key::altY, Key::altZ,
 };
 constexpr KeyCode altDigit[10] = {
     Key::alt0, Key::alt1, Key::alt2, Key::alt3, Key::alt4,
@@ -61,14 +81,24 @@ constexpr KeyCode altDigit[10] = {
 // The VT number of "ESC [ n ~" to the key it names; -1 for none.
 int tildeKey(int n) {
     switch (n) {
-    case 1: case 7: return home;
+    case 1:
+    case 7: return home;
     case 2: return insert;
     case 3: return del;
-    case 4: case 8: return end;
+    case 4:
+    case 8: return end;
     case 5: return pageUp;
     case 6: return pageDown;
-    case 11: case 12: case 13: case 14: case 15: return f1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return f6 + (n - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return f1 + (n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return f6 + (n - 17);
     case 23: return f11;
     case 24: return f12;
     default: return -1;

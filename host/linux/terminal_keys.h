@@ -13,8 +13,8 @@ public:
     static constexpr std::int32_t waitTicks = 3;  // about 165 ms
 
     struct KeyPress {
-        std::uint8_t byte = 0;   // a plain key, or 0
-        KeyCode extended = 0;    // a scan code << 8 when byte is 0
+        std::uint8_t byte = 0;  // a plain key, or 0
+        KeyCode extended = 0;   // a scan code << 8 when byte is 0
         bool operator==(const KeyPress&) const = default;
     };
 

@@ -15,7 +15,9 @@ UploadWatch::State UploadWatch::feed(std::uint8_t b) {
     if (now != State::waiting) return now;
     cancels = b == cancel ? cancels + 1 : 0;
     escapes = b == escape ? escapes + 1 : 0;
-    if (cancels >= cancelsToLeave || escapes >= escapesToLeave) now = State::cancelled;
-    else if (startsFrame(b)) now = State::begun;
+    if (cancels >= cancelsToLeave || escapes >= escapesToLeave)
+        now = State::cancelled;
+    else if (startsFrame(b))
+        now = State::begun;
     return now;
 }

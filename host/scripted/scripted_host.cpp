@@ -14,17 +14,11 @@ void ScriptedHost::queue(const std::string& bytes, bool remote, std::int32_t atT
     for (unsigned char c : bytes) script.push_back({atTick, remote, c, 0});
 }
 
-void ScriptedHost::typeCaller(const std::string& bytes, std::int32_t atTick) {
-    queue(bytes, true, atTick);
-}
+void ScriptedHost::typeCaller(const std::string& bytes, std::int32_t atTick) { queue(bytes, true, atTick); }
 
-void ScriptedHost::typeLocal(const std::string& bytes, std::int32_t atTick) {
-    queue(bytes, false, atTick);
-}
+void ScriptedHost::typeLocal(const std::string& bytes, std::int32_t atTick) { queue(bytes, false, atTick); }
 
-void ScriptedHost::pressLocal(KeyCode key, std::int32_t atTick) {
-    script.push_back({atTick, false, 0, key});
-}
+void ScriptedHost::pressLocal(KeyCode key, std::int32_t atTick) { script.push_back({atTick, false, 0, key}); }
 
 int ScriptedHost::getKey() {
     while (!script.empty() && script.front().tick <= ticks) {

@@ -67,7 +67,11 @@ public:
     bool exitCalled = false;
     bool scriptExhausted = false;
 
-    void clearOutput() { printed.clear(); raw.clear(); wire.clear(); }
+    void clearOutput() {
+        printed.clear();
+        raw.clear();
+        wire.clear();
+    }
 
     // Host services
     void sendRawChar(std::uint8_t c) override;
@@ -93,7 +97,7 @@ private:
     struct Input {
         std::int32_t tick;
         bool remote;
-        int byte;           // 0 for an extended key
+        int byte;  // 0 for an extended key
         KeyCode extended;
     };
     void queue(const std::string& bytes, bool remote, std::int32_t atTick);

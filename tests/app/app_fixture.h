@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -24,11 +24,12 @@ namespace fs = std::filesystem;
 // The test language: short texts that are easy to find on the screen.
 inline const std::vector<std::string>& languageTexts() {
     static const std::vector<std::string> texts = {
-        "Yes", "Private", "No", "Public", "ESC=Menu", "File name:", "unused",
-        "No help", "available", "Quote all?", "Nearly full", "Text full!", "Locked",
-        "Quotes", "Not a text file", "INS-ON", "INS-OFF", "RAW-ON", "RAW-OFF",
-        "[S]ave", "[A]bort", "[H]elp", "[R]edraw", "Re[c]v", "[I]mp", "[W]rite",
-        "[Q]uote", "[T]ext"};
+        "Yes",         "Private",    "No",       "Public",    "ESC=Menu",
+        "File name:",  "unused",     "No help",  "available", "Quote all?",
+        "Nearly full", "Text full!", "Locked",   "Quotes",    "Not a text file",
+        "INS-ON",      "INS-OFF",    "RAW-ON",   "RAW-OFF",   "[S]ave",
+        "[A]bort",     "[H]elp",     "[R]edraw", "Re[c]v",    "[I]mp",
+        "[W]rite",     "[Q]uote",    "[T]ext"};
     return texts;
 }
 

@@ -19,15 +19,15 @@ const std::string scratchText = "Kept draft\n";
 struct StartCase {
     const char* name;
     bool allowFullQuote;
-    bool msgtmp;        // sys/MSGTMP holds the reply
-    bool replyFile;     // reply.txt holds the reply (for -L)
-    bool scratch;       // Quorvex.Tmp holds a draft
+    bool msgtmp;     // sys/MSGTMP holds the reply
+    bool replyFile;  // reply.txt holds the reply (for -L)
+    bool scratch;    // Quorvex.Tmp holds a draft
     std::vector<std::string> args;
-    std::string keys;   // typed at the local keyboard before Ctrl-Z
+    std::string keys;  // typed at the local keyboard before Ctrl-Z
     bool asked;
     std::string saved;  // sys/MSGTMP or out.txt after the save
     bool quotePane;
-    bool msgtmpLeft;    // before the save, seen as what start-up left
+    bool msgtmpLeft;  // before the save, seen as what start-up left
     bool scratchLeft;
 };
 
@@ -40,7 +40,8 @@ TEST_P(StartTest, LoadsDecidesAndCleansUp) {
     if (c.replyFile) put("reply.txt", reply);
     if (c.scratch) put("Quorvex.Tmp", scratchText);
     std::vector<std::string> args;
-    for (const std::string& a : c.args) args.push_back(a == "REPLY" ? path("reply.txt") : a == "OUT" ? path("out.txt") : a);
+    for (const std::string& a : c.args)
+        args.push_back(a == "REPLY" ? path("reply.txt") : a == "OUT" ? path("out.txt") : a);
     bool savesElsewhere = false;
     for (const std::string& a : c.args) savesElsewhere = savesElsewhere || a == "OUT";
 
@@ -73,31 +74,95 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartTest,
     ::testing::Values(
         StartCase{"NoMsgtmp", true, false, false, false, {}, "", false, "", false, false, false},
-        StartCase{"NoMsgtmpDraftRead", true, false, false, true, {}, "", false, scratchDos, false, false, false},
+        StartCase{
+            "NoMsgtmpDraftRead", true, false, false, true, {}, "", false, scratchDos, false, false, false},
         StartCase{"AnswerY", true, true, false, true, {}, "y", true, replyDos, false, false, true},
         StartCase{"AnswerUpperY", true, true, false, false, {}, "Y", true, replyDos, false, false, false},
         StartCase{"AnswerEnter", true, true, false, false, {}, "\r", true, replyDos, false, false, false},
-        StartCase{"OtherKeysIgnored", true, true, false, false, {}, "x?y", true, replyDos, false, false, false},
+        StartCase{
+            "OtherKeysIgnored", true, true, false, false, {}, "x?y", true, replyDos, false, false, false},
         StartCase{"AnswerN", true, true, false, true, {}, "n", true, scratchDos, true, false, false},
         StartCase{"AnswerEsc", true, true, false, false, {}, "\x1b", true, "", true, false, false},
         StartCase{"FullQuoteOff", false, true, false, true, {}, "", false, "", true, false, true},
-        StartCase{"LoadOptionQuotesAtOnce", true, false, true, false, {"-L", "REPLY"}, "", false, replyDos, false,
-                  false, false},
-        StartCase{"LoadOptionFullQuoteOff", false, false, true, false, {"-l", "REPLY"}, "", false, "", true,
-                  false, false},
-        StartCase{"LoadOptionLetterOnly", true, false, true, false, {"-Lxyz", "REPLY"}, "", false, replyDos, false,
-                  false, false},
-        StartCase{"LoadOptionLastIgnored", true, true, false, false, {"-S", "OUT", "-L"}, "y", true, replyDos,
-                  false, false, false},
-        StartCase{"LaterLoadOptionWins", true, false, true, false, {"-L", "nothing.txt", "-L", "REPLY"}, "", false,
-                  replyDos, false, false, false},
-        StartCase{"SaveOptionKeepsLoading", true, true, false, false, {"-S", "OUT"}, "y", true, replyDos, false,
-                  false, false}),
+        StartCase{"LoadOptionQuotesAtOnce",
+                  true,
+                  false,
+                  true,
+                  false,
+                  {"-L", "REPLY"},
+                  "",
+                  false,
+                  replyDos,
+                  false,
+                  false,
+                  false},
+        StartCase{"LoadOptionFullQuoteOff",
+                  false,
+                  false,
+                  true,
+                  false,
+                  {"-l", "REPLY"},
+                  "",
+                  false,
+                  "",
+                  true,
+                  false,
+                  false},
+        StartCase{"LoadOptionLetterOnly",
+                  true,
+                  false,
+                  true,
+                  false,
+                  {"-Lxyz", "REPLY"},
+                  "",
+                  false,
+                  replyDos,
+                  false,
+                  false,
+                  false},
+        StartCase{"LoadOptionLastIgnored",
+                  true,
+                  true,
+                  false,
+                  false,
+                  {"-S", "OUT", "-L"},
+                  "y",
+                  true,
+                  replyDos,
+                  false,
+                  false,
+                  false},
+        StartCase{"LaterLoadOptionWins",
+                  true,
+                  false,
+                  true,
+                  false,
+                  {"-L", "nothing.txt", "-L", "REPLY"},
+                  "",
+                  false,
+                  replyDos,
+                  false,
+                  false,
+                  false},
+        StartCase{"SaveOptionKeepsLoading",
+                  true,
+                  true,
+                  false,
+                  false,
+                  {"-S", "OUT"},
+                  "y",
+                  true,
+                  replyDos,
+                  false,
+                  false,
+                  false}),
     CaseName());
 
 TEST_F(AppTest, RefusedLoadFileIsReportedDeletedAndLeavesTheTextEmpty) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
-    put("sys/MSGTMP", "abc\x01" "def\n");
+    put("sys/MSGTMP",
+        "abc\x01"
+        "def\n");
     host.typeLocal("y");
     snapBottomAt(20);
     host.typeCaller("\x1a", 30);
@@ -126,12 +191,12 @@ TEST_P(SaveTest, WritesTheExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveTest,
-    ::testing::Values(
-        SaveCase{"TagByDefault", "", "Hello\rWorld\x1a", "Hello\r\nWorld\r\n\r\n___Quorvex v2.11\r\n"},
-        SaveCase{"TagOff", "[GENERAL]\nADDTAG = OFF\n", "Hello\rWorld\x1a", "Hello\r\nWorld"},
-        SaveCase{"EmptyTextWithTag", "", "\x1a", "\r\n\r\n___Quorvex v2.11\r\n"},
-        SaveCase{"MenuSaveItem", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fs", "Hi"},
-        SaveCase{"MenuSaveItemByCapital", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fS", "Hi"}),
+    ::testing::Values(SaveCase{"TagByDefault", "", "Hello\rWorld\x1a",
+                               "Hello\r\nWorld\r\n\r\n___Quorvex v2.11\r\n"},
+                      SaveCase{"TagOff", "[GENERAL]\nADDTAG = OFF\n", "Hello\rWorld\x1a", "Hello\r\nWorld"},
+                      SaveCase{"EmptyTextWithTag", "", "\x1a", "\r\n\r\n___Quorvex v2.11\r\n"},
+                      SaveCase{"MenuSaveItem", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fs", "Hi"},
+                      SaveCase{"MenuSaveItemByCapital", "[GENERAL]\nADDTAG = OFF\n", "Hi\x0fS", "Hi"}),
     CaseName());
 
 // Who is asked what the caller's 0x7F means, and what it then does to "abc"
@@ -205,9 +270,9 @@ TEST_P(CodePageTest, TheMessageIsReadAndWrittenInTheBbsCodePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodePageTest,
-    ::testing::Values(
-        CodePageCase{"Utf8", "UTF-8\n", "\xC3\xBC!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94?\r\n"},
-        CodePageCase{"CodePage437ByteForByte", "", "\x81!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94\xE2\x82\xAC\r\n"}),
+    ::testing::Values(CodePageCase{"Utf8", "UTF-8\n", "\xC3\xBC!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94?\r\n"},
+                      CodePageCase{"CodePage437ByteForByte", "",
+                                   "\x81!Caf\xC3\xA9 \xCE\xA9 \xE2\x95\x94\xE2\x82\xAC\r\n"}),
     CaseName());
 
 // The BBS looks for the new message under the name it wrote the one
@@ -227,7 +292,8 @@ TEST_P(SaveNameTest, SavesUnderTheNameTheBbsUses) {
     if (*c.written) put(std::string("sys/") + c.written, reply);
     put("reply.txt", reply);
     std::vector<std::string> args;
-    for (const std::string& a : c.args) args.push_back(a == "REPLY" ? path("reply.txt") : a == "OUT" ? path("out.txt") : a);
+    for (const std::string& a : c.args)
+        args.push_back(a == "REPLY" ? path("reply.txt") : a == "OUT" ? path("out.txt") : a);
     host.typeCaller("Mine\x1a");
     EXPECT_TRUE(runEditor(args));
     std::vector<std::string> after;
@@ -255,9 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct DraftCase {
     const char* name;
     bool drafts;
-    bool answered;     // sys/MSGTMP holds the message answered
-    std::string keys;  // typed before the line drops; the first answers the question
-    std::string kept;  // sys/MSGTMP afterwards; empty: no file
+    bool answered;       // sys/MSGTMP holds the message answered
+    std::string keys;    // typed before the line drops; the first answers the question
+    std::string kept;    // sys/MSGTMP afterwards; empty: no file
     bool hangUp = true;  // false: the run is ended by the BBS, not lost
 };
 
@@ -277,22 +343,23 @@ TEST_P(DraftTest, KeepsOnlyTheCallersOwnText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DraftTest,
-    ::testing::Values(
-        DraftCase{"TypedBesideTheQuotePane", true, true, "nMy reply", "My reply"},
-        DraftCase{"TypedNewMessage", true, false, "Fresh text", "Fresh text"},
-        DraftCase{"DraftsOffKeepNothing", false, false, "Fresh text", ""},
-        DraftCase{"EditedFullQuote", true, true, "yAdded ", "Added " + replyDos},
-        DraftCase{"UntouchedFullQuote", true, true, "y", ""},
-        DraftCase{"UntouchedFullQuoteDraftsOff", false, true, "y", ""},
-        DraftCase{"QuotePaneNothingTyped", true, true, "n", ""},
-        DraftCase{"LostAtTheQuestion", true, true, "", ""},
-        DraftCase{"TypedAndRubbedOut", true, false, "ab\b\b", ""},
-        DraftCase{"EndedByTheBbsNotLost", true, false, "Fresh text", "", false}),
+    ::testing::Values(DraftCase{"TypedBesideTheQuotePane", true, true, "nMy reply", "My reply"},
+                      DraftCase{"TypedNewMessage", true, false, "Fresh text", "Fresh text"},
+                      DraftCase{"DraftsOffKeepNothing", false, false, "Fresh text", ""},
+                      DraftCase{"EditedFullQuote", true, true, "yAdded ", "Added " + replyDos},
+                      DraftCase{"UntouchedFullQuote", true, true, "y", ""},
+                      DraftCase{"UntouchedFullQuoteDraftsOff", false, true, "y", ""},
+                      DraftCase{"QuotePaneNothingTyped", true, true, "n", ""},
+                      DraftCase{"LostAtTheQuestion", true, true, "", ""},
+                      DraftCase{"TypedAndRubbedOut", true, false, "ab\b\b", ""},
+                      DraftCase{"EndedByTheBbsNotLost", true, false, "Fresh text", "", false}),
     CaseName());
 
 TEST_F(AppTest, LeavingWithoutSavingLeavesNoMsgtmp) {
     put("sys/MSGTMP", "The message answered\n");
-    host.typeCaller("Some text\x0f" "ay");  // the abort item, then yes to the question
+    host.typeCaller(
+        "Some text\x0f"
+        "ay");  // the abort item, then yes to the question
     EXPECT_TRUE(runEditor());
     EXPECT_FALSE(exists("sys/MSGTMP"));
     EXPECT_FALSE(exists("sys/MSGTMP.$$$"));
@@ -330,12 +397,11 @@ TEST_P(FailedSaveTest, KeepsTheTextAndTheRun) {
     EXPECT_FALSE(exists("nodir"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedSaveTest,
-    ::testing::Values(FailCase{"MissingDirectoryCtrlZ", "nodir/out.txt", "\x1a"},
-                      FailCase{"MissingDirectoryMenu", "nodir/out.txt", "\x0fs"},
-                      FailCase{"PathIsADirectory", "adir", "\x1a"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTest,
+                         ::testing::Values(FailCase{"MissingDirectoryCtrlZ", "nodir/out.txt", "\x1a"},
+                                           FailCase{"MissingDirectoryMenu", "nodir/out.txt", "\x0fs"},
+                                           FailCase{"PathIsADirectory", "adir", "\x1a"}),
+                         CaseName());
 
 // Writes past a size stop short (as with a file-size limit, SIGXFSZ
 // ignored as the host ignores it) while it lives.
@@ -399,14 +465,13 @@ const char* importF1 = "[IMPORTFILES]\nALT-F1 = imp.txt\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AltFunctionTest,
-    ::testing::Values(
-        AltFCase{"ImportFile", importF1, -1, "", Key::altF1, "Imported\r\n"},
-        AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", Key::altF1, "Imported\r\n"},
-        AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line", Key::altF1 + 0x100,
-                 "Hello there, a long macro\r\nSecond line"},
-        AltFCase{"LastKey", "", 9, "`ten", Key::altF1 + 0x900, "ten"},
-        AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", Key::altF1 + 0x200, ""},
-        AltFCase{"NeitherFileNorMacro", importF1, -1, "", Key::altF1 + 0x300, ""}),
+    ::testing::Values(AltFCase{"ImportFile", importF1, -1, "", Key::altF1, "Imported\r\n"},
+                      AltFCase{"ImportWinsOverMacro", importF1, 0, "`typed", Key::altF1, "Imported\r\n"},
+                      AltFCase{"LongMacroInOrder", "", 1, "`Hello there, a long macro\nSecond line",
+                               Key::altF1 + 0x100, "Hello there, a long macro\r\nSecond line"},
+                      AltFCase{"LastKey", "", 9, "`ten", Key::altF1 + 0x900, "ten"},
+                      AltFCase{"MacroWithoutBackquote", "", 2, "Not typed", Key::altF1 + 0x200, ""},
+                      AltFCase{"NeitherFileNorMacro", importF1, -1, "", Key::altF1 + 0x300, ""}),
     CaseName());
 
 TEST_F(AppTest, PrintWritesTheTextAndAFormFeed) {
@@ -461,7 +526,8 @@ TEST_P(PromptTest, ImportsOrWritesTheNamedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PromptTest,
-                         ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text", false},
+                         ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text",
+                                                      false},
                                            PromptCase{"ImportCancelled", "i", "", "Text", false},
                                            PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
                                            PromptCase{"WriteCancelled", "w", "", "Text", false}),
@@ -484,12 +550,13 @@ TEST_P(QuotePaneCommandTest, WorksFromThePane) {
     EXPECT_EQ(read("sys/MSGTMP"), GetParam().saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuotePaneCommandTest,
-                         ::testing::Values(PaneCase{"CtrlQThenSave", "\x11\r\r\x1a", "First quoted\r\nSecond quoted\r\n"},
-                                           PaneCase{"MenuItemThenSave", "\x0fq\r\x1a", "First quoted\r\n"},
-                                           PaneCase{"MenuSaveFromThePane", "\x11\r\x0fs", "First quoted\r\n"},
-                                           PaneCase{"BackToTheText", "\x11\r\x0ftX\x1a", "First quoted\r\nX"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotePaneCommandTest,
+    ::testing::Values(PaneCase{"CtrlQThenSave", "\x11\r\r\x1a", "First quoted\r\nSecond quoted\r\n"},
+                      PaneCase{"MenuItemThenSave", "\x0fq\r\x1a", "First quoted\r\n"},
+                      PaneCase{"MenuSaveFromThePane", "\x11\r\x0fs", "First quoted\r\n"},
+                      PaneCase{"BackToTheText", "\x11\r\x0ftX\x1a", "First quoted\r\nX"}),
+    CaseName());
 
 TEST_F(AppTest, MissingLanguageFileEndsTheRunAtOnce) {
     fs::remove(dir / "Quorvex.LNG");
@@ -546,7 +613,7 @@ struct ExpectedWait {
 struct IdleCase {
     const char* name;
     std::string iniText;
-    std::vector<std::pair<std::int32_t, KeyCode>> presses;  // local keys at ticks
+    std::vector<std::pair<std::int32_t, KeyCode>> presses;    // local keys at ticks
     std::vector<std::pair<std::int32_t, std::string>> typed;  // the caller's bytes at ticks
     std::vector<ExpectedWait> waits;
 };
@@ -569,7 +636,8 @@ TEST_P(IdlePassTest, SleepsUntilTheNextThingFallsDue) {
     for (std::size_t i = 0; i < c.waits.size(); ++i) {
         EXPECT_EQ(host.idleWaits[i].at, c.waits[i].at) << "wait " << i;
         EXPECT_EQ(host.idleWaits[i].ticks, c.waits[i].ticks) << "wait " << i;
-        EXPECT_NE(bottoms[i].find(c.waits[i].bottom), std::string::npos) << "wait " << i << ": " << bottoms[i];
+        EXPECT_NE(bottoms[i].find(c.waits[i].bottom), std::string::npos)
+            << "wait " << i << ": " << bottoms[i];
     }
 }
 
@@ -579,19 +647,35 @@ const std::string descriptionLine = "Advanced full screen message editor";
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdlePassTest,
     ::testing::Values(
-        IdleCase{"RotationRunning", "", {}, {{1200, "\x1a"}},
+        IdleCase{"RotationRunning",
+                 "",
+                 {},
+                 {{1200, "\x1a"}},
                  {{0, 500, productLine}, {500, 500, descriptionLine}, {1000, 500, productLine}}},
         // Alt-B restarts the 500 ticks: the wait after it is a full one.
-        IdleCase{"RotationRestartedByAltB", "", {{200, Key::altB}}, {{300, "\x1a"}},
+        IdleCase{"RotationRestartedByAltB",
+                 "",
+                 {{200, Key::altB}},
+                 {{300, "\x1a"}},
                  {{0, 500, productLine}, {200, 500, descriptionLine}}},
-        IdleCase{"MessageShowing", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, Key::altF1}}, {{300, "\x1a"}},
+        IdleCase{"MessageShowing",
+                 "[IMPORTFILES]\nALT-F1 = bad.txt\n",
+                 {{100, Key::altF1}},
+                 {{300, "\x1a"}},
                  {{0, 500, productLine}, {100, 60, "Not a text file"}, {160, 500, descriptionLine}}},
         // A key in the middle of the message's time leaves only the rest.
-        IdleCase{"MessageShowingWhileTyping", "[IMPORTFILES]\nALT-F1 = bad.txt\n", {{100, Key::altF1}},
+        IdleCase{"MessageShowingWhileTyping",
+                 "[IMPORTFILES]\nALT-F1 = bad.txt\n",
+                 {{100, Key::altF1}},
                  {{120, "a"}, {300, "\x1a"}},
-                 {{0, 500, productLine}, {100, 60, "Not a text file"}, {120, 40, "Not a text file"},
+                 {{0, 500, productLine},
+                  {100, 60, "Not a text file"},
+                  {120, 40, "Not a text file"},
                   {160, 500, descriptionLine}}},
-        IdleCase{"StopBannerSleepsUntilAKey", "[GENERAL]\nSTOPBANNER = ON\n", {{700, Key::altB}}, {{900, "\x1a"}},
+        IdleCase{"StopBannerSleepsUntilAKey",
+                 "[GENERAL]\nSTOPBANNER = ON\n",
+                 {{700, Key::altB}},
+                 {{900, "\x1a"}},
                  {{0, -1, productLine}, {700, -1, descriptionLine}}},
         // The decoder waits the rest of a sequence out itself, a tick at a
         // time; no idle pass comes while a key time-out is pending.
@@ -614,9 +698,9 @@ TEST_F(AppTest, LoneEscapeOpensTheMenuBarAfterItsTimeOutAndNoLater) {
 // asked to wait: its echo is never held back for a tick.
 struct EchoCase {
     const char* name;
-    bool reply;          // sys/MSGTMP holds a reply, so start-up asks
-    std::string keys;    // the caller's, at tick 50
-    std::string shown;   // somewhere on the screen at the next wait
+    bool reply;         // sys/MSGTMP holds a reply, so start-up asks
+    std::string keys;   // the caller's, at tick 50
+    std::string shown;  // somewhere on the screen at the next wait
 };
 
 using EchoTest = AppCaseTest<EchoCase>;
@@ -639,12 +723,12 @@ TEST_P(EchoTest, KeyIsHandledInThePassThatReadsIt) {
     EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EchoTest,
-    ::testing::Values(EchoCase{"TypingInTheText", false, "zqv", "zqv"},
-                      EchoCase{"AnsweringTheFullQuoteQuestion", true, "y", "Hello from the reply"},
-                      EchoCase{"MenuBarHotKey", false, "\x0fh", "No help available"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, EchoTest,
+                         ::testing::Values(EchoCase{"TypingInTheText", false, "zqv", "zqv"},
+                                           EchoCase{"AnsweringTheFullQuoteQuestion", true, "y",
+                                                    "Hello from the reply"},
+                                           EchoCase{"MenuBarHotKey", false, "\x0fh", "No help available"}),
+                         CaseName());
 
 }  // namespace
 }  // namespace apptest

@@ -12,7 +12,7 @@ struct ReceiveCase {
     std::string logLine;   // "PATH" stands for the received file's path; empty: no log
     std::string saved;
     bool receivedLeft;
-    std::string status;    // the bottom row soon after, when it matters
+    std::string status;  // the bottom row soon after, when it matters
 };
 
 using ReceiveTest = AppCaseTest<ReceiveCase>;
@@ -54,13 +54,16 @@ TEST_P(ReceiveTest, InsertsTheReceivedFileAtTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiveTest,
-    ::testing::Values(
-        ReceiveCase{"Inserted", "Received\n", "DSZ PATH 123\n", "Start Received\r\nEnd", false, ""},
-        ReceiveCase{"NoBlankAfterThePath", "Received\n", "DSZ PATH\n", "Start End", true, ""},
-        ReceiveCase{"NoLog", "Received\n", "", "Start End", true, ""},
-        ReceiveCase{"LogTooShort", "Received\n", "DSZ\n", "Start End", true, ""},
-        ReceiveCase{"NotText", "Bin\x01" "ary", "DSZ PATH 123\n", "Start End", false, "Not a text file"},
-        ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
+    ::testing::Values(ReceiveCase{"Inserted", "Received\n", "DSZ PATH 123\n", "Start Received\r\nEnd", false,
+                                  ""},
+                      ReceiveCase{"NoBlankAfterThePath", "Received\n", "DSZ PATH\n", "Start End", true, ""},
+                      ReceiveCase{"NoLog", "Received\n", "", "Start End", true, ""},
+                      ReceiveCase{"LogTooShort", "Received\n", "DSZ\n", "Start End", true, ""},
+                      ReceiveCase{"NotText",
+                                  "Bin\x01"
+                                  "ary",
+                                  "DSZ PATH 123\n", "Start End", false, "Not a text file"},
+                      ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
     CaseName());
 
 // The log holds "RCV path size": paths may have blanks and be long; a line

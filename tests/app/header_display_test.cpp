@@ -44,7 +44,8 @@ TEST_P(HeaderTemplateTest, DrawsFieldsOverTheTemplate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderTemplateTest,
-                         ::testing::Values(TemplateCase{"LanguageTemplateFirst", true, true, "ENGLISH TEMPLATE"},
+                         ::testing::Values(TemplateCase{"LanguageTemplateFirst", true, true,
+                                                        "ENGLISH TEMPLATE"},
                                            TemplateCase{"ProgramTemplate", false, true, "PROGRAM TEMPLATE"},
                                            TemplateCase{"NoTemplate", false, false, ""}),
                          CaseName());
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatusFieldTest,
     ::testing::Values(StatusFieldCase{"Idle", {}, 1, 0, 0, 1},
                       StatusFieldCase{"InsertOnce", {{10, Key::insert}}, 1, 1, 0, 1},
-                      StatusFieldCase{"InsertTwiceInOnePass", {{10, Key::insert}, {10, Key::insert}}, 1, 0, 0, 1},
+                      StatusFieldCase{
+                          "InsertTwiceInOnePass", {{10, Key::insert}, {10, Key::insert}}, 1, 0, 0, 1},
                       StatusFieldCase{"InsertTwiceApart", {{10, Key::insert}, {20, Key::insert}}, 2, 1, 0, 1},
                       StatusFieldCase{"RawKeysAlone", {{10, Key::altK}}, 1, 0, 1, 1},
                       // A full redraw draws every field over the template, then the two

@@ -9,11 +9,11 @@ struct HelpCase {
     const char* name;
     bool english;
     bool program;
-    std::string trigger;     // Ctrl-N, or the menu's help item
-    std::string shownText;   // what the help file put on the screen, or ""
+    std::string trigger;    // Ctrl-N, or the menu's help item
+    std::string shownText;  // what the help file put on the screen, or ""
     std::size_t headerDraws;
-    std::string saved;       // the key after the help is typed, or thrown away
-    bool byCaller = false;   // the trigger comes from the caller's terminal
+    std::string saved;      // the key after the help is typed, or thrown away
+    bool byCaller = false;  // the trigger comes from the caller's terminal
 };
 
 using HelpTest = AppCaseTest<HelpCase>;
@@ -39,7 +39,8 @@ TEST_P(HelpTest, ShowsTheHelpFileOrSaysThereIsNone) {
     std::size_t helpLookups = 0;
     for (const auto& f : host.displayedFiles) helpLookups += f.ends_with(".HLP");
     EXPECT_EQ(helpLookups, c.english ? 1u : 2u);
-    EXPECT_EQ(host.displayedFiles.size() - helpLookups, 2 * c.headerDraws) << "repainted only after a help file";
+    EXPECT_EQ(host.displayedFiles.size() - helpLookups, 2 * c.headerDraws)
+        << "repainted only after a help file";
     EXPECT_EQ(read("sys/MSGTMP"), c.saved);
 }
 

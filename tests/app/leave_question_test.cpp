@@ -20,7 +20,7 @@ struct LeaveCase {
     std::string answer;  // typed at the question
     bool asked;
     bool left;
-    std::string saved;   // the save after going back
+    std::string saved;  // the save after going back
 };
 
 class LeaveTest : public AppCaseTest<LeaveCase> {
@@ -29,20 +29,25 @@ protected:
     std::string screenState() {
         std::string s;
         for (int r = 0; r < 24; ++r) s += row(r) + "\n";
-        return s + std::to_string(host.console().cursorCol()) + "," + std::to_string(host.console().cursorRow());
+        return s + std::to_string(host.console().cursorCol()) + "," +
+               std::to_string(host.console().cursorRow());
     }
 };
 
 TEST_P(LeaveTest, AsksWhenThereIsTextToLose) {
     const LeaveCase& c = GetParam();
-    ini(std::string("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ") + (c.fullQuote ? "ON" : "OFF") + "\n" + menuIni);
+    ini(std::string("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ") + (c.fullQuote ? "ON" : "OFF") + "\n" +
+        menuIni);
     if (c.fullQuote) put("sys/MSGTMP", reply);
     host.typeLocal(c.fullQuote ? "y" : "");
     host.typeCaller(c.typed, 2);
     std::string before, during, after;
     TextAttr questionAttr = 0;
     atTick[8] = [&] { before = screenState(); };
-    host.typeCaller("\x0f" "a", 10);
+    host.typeCaller(
+        "\x0f"
+        "a",
+        10);
     atTick[20] = [&] {
         during = bottomRow();
         questionAttr = host.console().cell(2, 23).attr;
@@ -68,19 +73,21 @@ const std::string replyDos = "Quoted line\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeaveTest,
-    ::testing::Values(
-        LeaveCase{"EmptyTextLeavesAtOnce", false, "", "", false, true, ""},
-        LeaveCase{"ErasedTextLeavesAtOnce", false, "ab\b\b", "", false, true, ""},
-        LeaveCase{"TypedAnswerYes", false, "Some text", "y", true, true, ""},
-        LeaveCase{"TypedAnswerCapitalYes", false, "Some text", "Y", true, true, ""},
-        LeaveCase{"TypedAnswerNo", false, "Some text", "n", true, false, "Some text"},
-        LeaveCase{"TypedAnswerCapitalNo", false, "Some text", "N", true, false, "Some text"},
-        LeaveCase{"TypedAnswerEsc", false, "Some text", "\x1b", true, false, "Some text"},
-        LeaveCase{"TypedEnterIsNo", false, "Some text", "\r", true, false, "Some text"},
-        LeaveCase{"OtherKeysWaitForAnAnswer", false, "Some text", "xa\x1a" "n", true, false, "Some text"},
-        LeaveCase{"OnlyNewlinesAreText", false, "\r\r", "n", true, false, "\r\n\r\n"},
-        LeaveCase{"FullQuoteAnswerYes", true, "", "y", true, true, ""},
-        LeaveCase{"FullQuoteAnswerNo", true, "", "n", true, false, replyDos}),
+    ::testing::Values(LeaveCase{"EmptyTextLeavesAtOnce", false, "", "", false, true, ""},
+                      LeaveCase{"ErasedTextLeavesAtOnce", false, "ab\b\b", "", false, true, ""},
+                      LeaveCase{"TypedAnswerYes", false, "Some text", "y", true, true, ""},
+                      LeaveCase{"TypedAnswerCapitalYes", false, "Some text", "Y", true, true, ""},
+                      LeaveCase{"TypedAnswerNo", false, "Some text", "n", true, false, "Some text"},
+                      LeaveCase{"TypedAnswerCapitalNo", false, "Some text", "N", true, false, "Some text"},
+                      LeaveCase{"TypedAnswerEsc", false, "Some text", "\x1b", true, false, "Some text"},
+                      LeaveCase{"TypedEnterIsNo", false, "Some text", "\r", true, false, "Some text"},
+                      LeaveCase{"OtherKeysWaitForAnAnswer", false, "Some text",
+                                "xa\x1a"
+                                "n",
+                                true, false, "Some text"},
+                      LeaveCase{"OnlyNewlinesAreText", false, "\r\r", "n", true, false, "\r\n\r\n"},
+                      LeaveCase{"FullQuoteAnswerYes", true, "", "y", true, true, ""},
+                      LeaveCase{"FullQuoteAnswerNo", true, "", "n", true, false, replyDos}),
     CaseName());
 
 // A line copied from the quote pane is quoted text; the pane alone is not.
@@ -89,7 +96,12 @@ TEST_F(AppTest, QuotedLineAsksAndThePaneAloneDoesNot) {
     struct Case {
         std::string keys;
         bool asked;
-    } cases[] = {{"\x0f" "a", false}, {"\x11\r\x11\x0f" "a", true}};
+    } cases[] = {{"\x0f"
+                  "a",
+                  false},
+                 {"\x11\r\x11\x0f"
+                  "a",
+                  true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         ini("[GENERAL]\nADDTAG = OFF\n");
@@ -114,7 +126,10 @@ TEST_F(AppTest, LeaveQuestionInTheUsersLanguage) {
     for (const auto& t : texts) file += t + ";\n";
     put("Deutsch.LNG", file);
     host.values.userLanguage = "Deutsch";
-    host.typeCaller("Text\x0f" "a", 5);
+    host.typeCaller(
+        "Text\x0f"
+        "a",
+        5);
     snapBottomAt(20);
     host.typeCaller("y", 30);  // not an answer here
     snapBottomAt(40);
@@ -131,7 +146,10 @@ TEST_F(AppTest, LongLeaveQuestionIsCutBeforeTheLastColumn) {
     std::string file;
     for (const auto& t : texts) file += t + ";\n";
     put("Quorvex.LNG", file);
-    host.typeCaller("Text\x0f" "a", 5);
+    host.typeCaller(
+        "Text\x0f"
+        "a",
+        5);
     snapBottomAt(20);
     host.typeCaller("n\x1a", 30);
     EXPECT_TRUE(runEditor());

@@ -54,8 +54,8 @@ TEST(MenuColorsTest, DerivedFromTheMenuBarColour) {
     };
     // Brackets drop blink and bright; the letter takes the background,
     // made bright, as its foreground, keeping blink.
-    for (Case k : {Case{0x70, 0x70, 0x7F}, Case{0x1E, 0x16, 0x19}, Case{0x9E, 0x16, 0x99}, Case{0x0F, 0x07, 0x08},
-                   Case{0xFF, 0x77, 0xFF}}) {
+    for (Case k : {Case{0x70, 0x70, 0x7F}, Case{0x1E, 0x16, 0x19}, Case{0x9E, 0x16, 0x99},
+                   Case{0x0F, 0x07, 0x08}, Case{0xFF, 0x77, 0xFF}}) {
         MenuColors colors(k.c);
         EXPECT_EQ(colors.bracketColor, k.bracket) << int(k.c);
         EXPECT_EQ(colors.hotkeyColor, k.hotkey) << int(k.c);

@@ -77,7 +77,8 @@ protected:
         close(fds[1]);
         std::string report;
         char chunk[256];
-        for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+            report.append(chunk, static_cast<std::size_t>(n));
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
@@ -125,14 +126,16 @@ protected:
             if (c.fault == Fault::directoryInTheWay)
                 check(fs::is_directory(dir / c.savePath), "the directory was replaced");
             else
-                check(read(c.savePath) == (c.oldMessage ? std::optional<std::string>(c.oldMessage) : std::nullopt),
+                check(read(c.savePath) ==
+                          (c.oldMessage ? std::optional<std::string>(c.oldMessage) : std::nullopt),
                       "the save file changed by the failed save");
             check(!exists(scratch), "scratch file left behind");
             clearFault(c.fault);
         };
         host.typeCaller(ctrlZ, 40);
         // Loading from elsewhere, so that start-up neither reads nor deletes MSGTMP.
-        check(runEditor({"-L", path("none.txt"), "-S", path(c.savePath)}), "the run did not end with the second save");
+        check(runEditor({"-L", path("none.txt"), "-S", path(c.savePath)}),
+              "the run did not end with the second save");
         check(host.logLines.size() == 1, "failed save not logged once");
         check(read(c.savePath) == held, "the second save did not write the text held");
         check(!exists(scratch), "scratch file left after the second save");
@@ -147,7 +150,8 @@ TEST_P(SaveFaultTest, KeepsTheTextAndShowsTheFailure) { EXPECT_EQ(runInChild(), 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFaultTest,
     ::testing::Values(SaveFaultCase{"FullDisk", Fault::fullDisk, "sys/MSGTMP", nullptr},
-                      SaveFaultCase{"FullDiskOldMessageKept", Fault::fullDisk, "sys/MSGTMP", "The old message\r\n"},
+                      SaveFaultCase{"FullDiskOldMessageKept", Fault::fullDisk, "sys/MSGTMP",
+                                    "The old message\r\n"},
                       SaveFaultCase{"MissingDirectory", Fault::missingDirectory, "nodir/MSGTMP", nullptr},
                       SaveFaultCase{"PathIsADirectory", Fault::directoryInTheWay, "sys/MSGTMP", nullptr}),
     CaseName());
@@ -255,11 +259,11 @@ struct BareEntryCase {
     const char* name;
     int entry;
     std::string iniText;
-    bool reply;        // a message to answer in MSGTMP
-    std::string keys;  // typed at the console from tick 10
-    int row;           // the row the text is shown on, at tick 30
-    std::string shown; // what that row shows
-    std::string below; // what the row below shows
+    bool reply;         // a message to answer in MSGTMP
+    std::string keys;   // typed at the console from tick 10
+    int row;            // the row the text is shown on, at tick 30
+    std::string shown;  // what that row shows
+    std::string below;  // what the row below shows
 };
 
 class BareEntryTest : public AppTest,
@@ -291,21 +295,23 @@ TEST_P(BareEntryTest, StaysOnItsRow) {
 }
 
 const std::string headerFields =
-    "[INSERTMODE]\nROW = 0\nCOLUMN = 60\nLENGTH = 12\n[FROM]\nROW = 1\nCOLUMN = 0\nLENGTH = 20\n[TEXTWINDOW]\nROW = 3\n";
+    "[INSERTMODE]\nROW = 0\nCOLUMN = 60\nLENGTH = 12\n[FROM]\nROW = 1\nCOLUMN = 0\nLENGTH = "
+    "20\n[TEXTWINDOW]\nROW = 3\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BareEntryTest,
-    ::testing::Combine(
-        ::testing::Values(
-            BareEntryCase{"FullQuoteQuestion", 9, "ALLOWFULLQUOTE = ON\n", true, "", 23, "  Quote all? [Y/n]", ""},
-            BareEntryCase{"MenuItem", 19, "", false, "\x0f", 23, "  [S]ave  [A]bort  [H]elp  [R]edraw", ""},
-            BareEntryCase{"InsertModeField", 15, headerFields, false, "", 0,
-                          std::string(60, ' ') + "INS-ON",
-                          "John Doe"},
-            BareEntryCase{"QuoteTitle", 13, "ALLOWFULLQUOTE = OFF\n", true, "", 13, " Quotes", "Original line one"}),
-        ::testing::Values("\n", "\r\n")),
+    ::testing::Combine(::testing::Values(BareEntryCase{"FullQuoteQuestion", 9, "ALLOWFULLQUOTE = ON\n", true,
+                                                       "", 23, "  Quote all? [Y/n]", ""},
+                                         BareEntryCase{"MenuItem", 19, "", false, "\x0f", 23,
+                                                       "  [S]ave  [A]bort  [H]elp  [R]edraw", ""},
+                                         BareEntryCase{"InsertModeField", 15, headerFields, false, "", 0,
+                                                       std::string(60, ' ') + "INS-ON", "John Doe"},
+                                         BareEntryCase{"QuoteTitle", 13, "ALLOWFULLQUOTE = OFF\n", true, "",
+                                                       13, " Quotes", "Original line one"}),
+                       ::testing::Values("\n", "\r\n")),
     [](const auto& test) {
-        return std::string(std::get<0>(test.param).name) + (std::string(std::get<1>(test.param)) == "\n" ? "Lf" : "CrLf");
+        return std::string(std::get<0>(test.param).name) +
+               (std::string(std::get<1>(test.param)) == "\n" ? "Lf" : "CrLf");
     });
 
 }  // namespace

@@ -17,7 +17,7 @@ std::string centred(const std::string& text) { return std::string((80 - text.siz
 struct TimelineCase {
     const char* name;
     std::string iniText;
-    std::vector<std::pair<std::int32_t, KeyCode>> presses;  // local keys at ticks
+    std::vector<std::pair<std::int32_t, KeyCode>> presses;    // local keys at ticks
     std::vector<std::pair<std::int32_t, std::string>> shown;  // bottom row at ticks
 };
 
@@ -43,26 +43,44 @@ const std::string imports = "[IMPORTFILES]\nALT-F1 = bad.txt\n[GENERAL]\nPRINTER
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusTimelineTest,
     ::testing::Values(
-        TimelineCase{"RotatesTwoLines", "", {}, {{10, product}, {495, product}, {505, description}, {995, description},
-                                                 {1005, product}}},
-        TimelineCase{"RotatesThreeLinesWithBanner", "[GENERAL]\nBANNERTEXT = " + banner + "\n", {},
+        TimelineCase{
+            "RotatesTwoLines",
+            "",
+            {},
+            {{10, product}, {495, product}, {505, description}, {995, description}, {1005, product}}},
+        TimelineCase{"RotatesThreeLinesWithBanner",
+                     "[GENERAL]\nBANNERTEXT = " + banner + "\n",
+                     {},
                      {{505, description}, {1005, banner}, {1505, product}}},
-        TimelineCase{"AltBStepsAndRestartsTheInterval", "", {{20, Key::altB}, {40, Key::altB}},
+        TimelineCase{"AltBStepsAndRestartsTheInterval",
+                     "",
+                     {{20, Key::altB}, {40, Key::altB}},
                      {{30, description}, {50, product}, {535, product}, {545, description}}},
-        TimelineCase{"AltBThroughTheBanner", "[GENERAL]\nBANNERTEXT = " + banner + "\n",
+        TimelineCase{"AltBThroughTheBanner",
+                     "[GENERAL]\nBANNERTEXT = " + banner + "\n",
                      {{20, Key::altB}, {40, Key::altB}, {60, Key::altB}},
                      {{30, description}, {50, banner}, {70, product}}},
-        TimelineCase{"ShortMessageForSixtyTicks", imports, {{100, Key::altF1}},
+        TimelineCase{"ShortMessageForSixtyTicks",
+                     imports,
+                     {{100, Key::altF1}},
                      {{150, "Not a text file"}, {155, "Not a text file"}, {165, description}}},
-        TimelineCase{"SecondMessageReplacesAndRestarts", imports, {{100, Key::altF1}, {140, Key::altP}},
-                     {{120, "Not a text file"}, {150, "Could not print the message!"},
-                      {195, "Could not print the message!"}, {205, description}}},
-        TimelineCase{"StopBannerKeepsTheRow", "[GENERAL]\nSTOPBANNER = ON\n", {{600, Key::altB}},
+        TimelineCase{"SecondMessageReplacesAndRestarts",
+                     imports,
+                     {{100, Key::altF1}, {140, Key::altP}},
+                     {{120, "Not a text file"},
+                      {150, "Could not print the message!"},
+                      {195, "Could not print the message!"},
+                      {205, description}}},
+        TimelineCase{"StopBannerKeepsTheRow",
+                     "[GENERAL]\nSTOPBANNER = ON\n",
+                     {{600, Key::altB}},
                      {{550, product}, {610, description}}},
         // Ctrl-L after the message's 60 ticks draws the row again without it.
-        TimelineCase{"StopBannerMessageExpires", imports + "STOPBANNER = ON\n",
-                     {{100, Key::altF1}, {200, Key::ctrlL}, {300, Key::altB}},
-                     {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
+        TimelineCase{
+            "StopBannerMessageExpires",
+            imports + "STOPBANNER = ON\n",
+            {{100, Key::altF1}, {200, Key::ctrlL}, {300, Key::altB}},
+            {{150, "Not a text file"}, {190, "Not a text file"}, {210, product}, {310, description}}}),
     CaseName());
 
 TEST_F(AppTest, StatusRowIsClearedInItsColour) {
@@ -75,10 +93,10 @@ TEST_F(AppTest, StatusRowIsClearedInItsColour) {
 // A text buffer of 1600 characters, filled with the load file.
 struct FillCase {
     const char* name;
-    int words;          // "abcd " words loaded
-    std::string keys;   // typed by the caller at tick 30
-    std::string before; // bottom row at tick 20
-    std::string after;  // bottom row at tick 100
+    int words;           // "abcd " words loaded
+    std::string keys;    // typed by the caller at tick 30
+    std::string before;  // bottom row at tick 20
+    std::string after;   // bottom row at tick 100
 };
 
 using FillTest = AppCaseTest<FillCase>;
@@ -110,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"LoadedAtNinety", 290, "", "Nearly full", "Nearly full"},
                       FillCase{"CutBelowNinety", 290, "\x19", "Nearly full", product},
                       FillCase{"NinetyNine", 318, "", "Text full! Locked", "Text full! Locked"},
-                      FillCase{"LockedTextIgnoresTyping", 318, "xyz", "Text full! Locked", "Text full! Locked"}),
+                      FillCase{"LockedTextIgnoresTyping", 318, "xyz", "Text full! Locked",
+                               "Text full! Locked"}),
     CaseName());
 
 TEST_F(AppTest, LockEndsWhenDrainedBelowNinety) {
@@ -176,14 +195,15 @@ const std::string stopBanner = "STOPBANNER = ON\n";
 
 // 1600 characters lock at 1584; 2000 characters and 125 rows lock at 99
 // rows, that is after the 98th line end.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BurstTest,
-    ::testing::Values(BurstCase{"Characters", 63200, "", 300, std::string(100, 'x'), 84},
-                      BurstCase{"CharactersWithStopBanner", 63200, stopBanner, 300, std::string(100, 'x'), 84},
-                      BurstCase{"Rows", 64000, "", 0, numberedLines(130) + "abc", numberedLines(98).size()},
-                      BurstCase{"RowsWithStopBanner", 64000, stopBanner, 0, numberedLines(130) + "abc",
-                                numberedLines(98).size()}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BurstTest,
+                         ::testing::Values(BurstCase{"Characters", 63200, "", 300, std::string(100, 'x'), 84},
+                                           BurstCase{"CharactersWithStopBanner", 63200, stopBanner, 300,
+                                                     std::string(100, 'x'), 84},
+                                           BurstCase{"Rows", 64000, "", 0, numberedLines(130) + "abc",
+                                                     numberedLines(98).size()},
+                                           BurstCase{"RowsWithStopBanner", 64000, stopBanner, 0,
+                                                     numberedLines(130) + "abc", numberedLines(98).size()}),
+                         CaseName());
 
 }  // namespace
 }  // namespace apptest

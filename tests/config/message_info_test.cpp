@@ -36,7 +36,8 @@ TEST_F(MessageInfoTest, LinesBecomeHeaderTexts) {
         std::string file;
         std::vector<std::string> texts;
     } cases[] = {
-        {"blanks for underscores", "Ann_Lee\nBob\nHello_there\n42\nLocal_Chat_Area\nY\n",
+        {"blanks for underscores",
+         "Ann_Lee\nBob\nHello_there\n42\nLocal_Chat_Area\nY\n",
          {"Ann Lee", "Bob", "Hello there", "42", "Local Chat Area", "Private"}},
         {"small y is not private", "a\nb\nc\nd\ne\ny\n", {"a", "b", "c", "d", "e", "Public"}},
         {"Yes is private", "a\nb\nc\nd\ne\nYes\n", {"a", "b", "c", "d", "e", "Private"}},
@@ -45,7 +46,8 @@ TEST_F(MessageInfoTest, LinesBecomeHeaderTexts) {
         {"lines after the sixth", "a\nb\nc\nd\ne\nY\nextra\n", {"a", "b", "c", "d", "e", "Private"}},
         {"DOS line ends", "a\r\nb\r\nc\r\nd\r\ne\r\nY\r\n", {"a", "b", "c", "d", "e", "Private"}},
         {"last line without line end", "a\nb\nc\nd\ne\nY", {"a", "b", "c", "d", "e", "Private"}},
-        {"long subject shifts the fields", "Ann\nBob\n" + subject100 + "\n42\nArea\nY\n",
+        {"long subject shifts the fields",
+         "Ann\nBob\n" + subject100 + "\n42\nArea\nY\n",
          {"Ann", "Bob", std::string(78, 's'), std::string(22, 't'), "42", "Public"}},
         {"five lines", "a\nb\nc\nd\ne\n", {"a", "b", "c", "d", "e", "<none>"}},
         {"empty file", "", {"<none>", "<none>", "<none>", "<none>", "<none>", "<none>"}},
@@ -73,15 +75,25 @@ TEST_F(MessageInfoTest, EighthLineUtf8MarksAUtf8BbsAndItsTextsAreConverted) {
         std::vector<std::string> texts;
     } cases[] = {
         {"UTF-8", six + "tag.txt\nUTF-8\n", true, {"Ren\x82", "Zo\x89", "\xEA and ?", "1", "Main", "Public"}},
-        {"any case, DOS line ends", "a\r\nb\r\nc\r\nd\r\ne\r\nY\r\n\r\nutf-8 \r\n", true,
+        {"any case, DOS line ends",
+         "a\r\nb\r\nc\r\nd\r\ne\r\nY\r\n\r\nutf-8 \r\n",
+         true,
          {"a", "b", "c", "d", "e", "Private"}},
-        {"no eighth line", six + "tag.txt\n", false,
+        {"no eighth line",
+         six + "tag.txt\n",
+         false,
          {"Ren\xC3\xA9", "Zo\xC3\xAB", "\xCE\xA9 and \xE2\x82\xAC", "1", "Main", "Public"}},
-        {"another code page", six + "\nCP437\n", false,
+        {"another code page",
+         six + "\nCP437\n",
+         false,
          {"Ren\xC3\xA9", "Zo\xC3\xAB", "\xCE\xA9 and \xE2\x82\xAC", "1", "Main", "Public"}},
-        {"on the seventh line it is a tag file name", six + "UTF-8\n", false,
+        {"on the seventh line it is a tag file name",
+         six + "UTF-8\n",
+         false,
          {"Ren\xC3\xA9", "Zo\xC3\xAB", "\xCE\xA9 and \xE2\x82\xAC", "1", "Main", "Public"}},
-        {"a line's 78 count characters, not bytes", "a\nb\n" + longUtf8Subject + "\n7\ne\nY\n\nUTF-8\n", true,
+        {"a line's 78 count characters, not bytes",
+         "a\nb\n" + longUtf8Subject + "\n7\ne\nY\n\nUTF-8\n",
+         true,
          {"a", "b", std::string(77, '\x82'), "7", "e", "Private"}},
     };
     for (const auto& c : cases) {

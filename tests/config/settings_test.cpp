@@ -17,9 +17,7 @@ std::string unknownVariable(const std::string& name) {
     return "\nError: Unknown variable name: " + name + "\n";
 }
 
-std::string unknownDomain(const std::string& line) {
-    return "\nError: Unknown domain name: " + line + "\n";
-}
+std::string unknownDomain(const std::string& line) { return "\nError: Unknown domain name: " + line + "\n"; }
 
 class SettingsTest : public ConfigTest {
 protected:
@@ -55,8 +53,10 @@ const IniCase iniCases[] = {
      [](const Settings& s) { EXPECT_EQ(from(s).row, 5); }},
     {"later lines overwrite", "[FROM]\nROW = 5\nROW = 6\n", "",
      [](const Settings& s) { EXPECT_EQ(from(s).row, 6); }},
-    {"numbers modulo 256", "[FROM]\nROW = 300\nCOLUMN = -1\n[TO]\nROW = 12abc\nCOLUMN = abc\n"
-     "[SUBJECT]\nROW = 99999999999999999999\n", "",
+    {"numbers modulo 256",
+     "[FROM]\nROW = 300\nCOLUMN = -1\n[TO]\nROW = 12abc\nCOLUMN = abc\n"
+     "[SUBJECT]\nROW = 99999999999999999999\n",
+     "",
      [](const Settings& s) {
          EXPECT_EQ(from(s).row, 44);
          EXPECT_EQ(from(s).column, 255);
@@ -75,7 +75,8 @@ const IniCase iniCases[] = {
      [](const Settings& s) { EXPECT_TRUE(s.insertMode); }},
     {"fallbacks of unrecognised words",
      "[GENERAL]\nFASTSCROLL = maybe\nLOGGING = maybe\nSTOPBANNER = maybe\nALLOWFULLQUOTE = maybe\n"
-     "LINECODES = maybe\n", "",
+     "LINECODES = maybe\n",
+     "",
      [](const Settings& s) {
          EXPECT_TRUE(s.fastScroll);
          EXPECT_FALSE(s.lineCodes);
@@ -108,26 +109,30 @@ const IniCase iniCases[] = {
      [](const Settings& s) {
          for (const auto& item : s.items) EXPECT_EQ(item.row, 0);
      }},
-    {"comments only in column one", "; ROW = 5\n[FROM]\n  ; note\nROW = 3 ; three\n",
-     unknownVariable(""),
+    {"comments only in column one", "; ROW = 5\n[FROM]\n  ; note\nROW = 3 ; three\n", unknownVariable(""),
      [](const Settings& s) { EXPECT_EQ(from(s).row, 3); }},
     {"lines under three characters are skipped", "[FROM]\nab\nROW = 1\nabc\n", unknownVariable("abc"),
      [](const Settings& s) { EXPECT_EQ(from(s).row, 1); }},
-    {"colours", "[FROM]\nFOREGROUND = +BROWN\nBACKGROUND = BLUE\n[TO]\nFOREGROUND = +BROWN\n"
-     "BACKGROUND = BLUE\nBACKGROUND = +BLUE\n[SUBJECT]\nFOREGROUND = PINK\nBACKGROUND = +PINK\n", "",
+    {"colours",
+     "[FROM]\nFOREGROUND = +BROWN\nBACKGROUND = BLUE\n[TO]\nFOREGROUND = +BROWN\n"
+     "BACKGROUND = BLUE\nBACKGROUND = +BLUE\n[SUBJECT]\nFOREGROUND = PINK\nBACKGROUND = +PINK\n",
+     "",
      [](const Settings& s) {
          EXPECT_EQ(from(s).attr, 0x1E);
          EXPECT_EQ(s.items[Settings::to].attr, 0x9E);
          EXPECT_EQ(s.items[Settings::subject].attr, 0x80);
      }},
-    {"every colour name", "[FROM]\nFOREGROUND = BLACK\n[TO]\nFOREGROUND = GREEN\n[SUBJECT]\n"
+    {"every colour name",
+     "[FROM]\nFOREGROUND = BLACK\n[TO]\nFOREGROUND = GREEN\n[SUBJECT]\n"
      "FOREGROUND = CYAN\n[MSGNUMBER]\nFOREGROUND = RED\n[AREA]\nFOREGROUND = MAGENTA\n"
-     "[PRIVATEMSG]\nFOREGROUND = +WHITE\n", "",
+     "[PRIVATEMSG]\nFOREGROUND = +WHITE\n",
+     "",
      [](const Settings& s) {
          const int expected[] = {0, 2, 3, 4, 5, 15};
          for (int i = 0; i < 6; ++i) EXPECT_EQ(s.items[i].attr, expected[i]) << i;
      }},
-    {"quote colour bits in a header field", "[FROM]\nQFOREGROUND = RED\n[TO]\nLENGTH = 35\nQFOREGROUND = RED\n", "",
+    {"quote colour bits in a header field",
+     "[FROM]\nQFOREGROUND = RED\n[TO]\nLENGTH = 35\nQFOREGROUND = RED\n", "",
      [](const Settings& s) {
          EXPECT_EQ(from(s).length, 4);
          EXPECT_EQ(s.items[Settings::to].length, 0x24);
@@ -144,8 +149,10 @@ const IniCase iniCases[] = {
      [](const Settings& s) { EXPECT_STREQ(s.printer, "my printer"); }},
     {"no equals sign gives an empty value", "[GENERAL]\nPRINTER\n", "",
      [](const Settings& s) { EXPECT_STREQ(s.printer, ""); }},
-    {"known variables in the wrong section", "[FROM]\nINSERTMODE = NO\nALT-F1 = a.txt\n[GENERAL]\nROW = 2\n"
-     "[IMPORTFILES]\nPRINTER = LPT1\nCOLUMN = 3\n", "",
+    {"known variables in the wrong section",
+     "[FROM]\nINSERTMODE = NO\nALT-F1 = a.txt\n[GENERAL]\nROW = 2\n"
+     "[IMPORTFILES]\nPRINTER = LPT1\nCOLUMN = 3\n",
+     "",
      [](const Settings& s) {
          EXPECT_TRUE(s.insertMode);
          EXPECT_EQ(s.importFiles[0], nullptr);
@@ -169,8 +176,7 @@ const IniCase iniCases[] = {
          EXPECT_EQ(from(s).attr, 0x0E);
      }},
     {"the rest of a long line is the next line", "[FROM]\n" + std::string(254, 'A') + "ROW = 5\n",
-     unknownVariable(std::string(254, 'A')),
-     [](const Settings& s) { EXPECT_EQ(from(s).row, 5); }},
+     unknownVariable(std::string(254, 'A')), [](const Settings& s) { EXPECT_EQ(from(s).row, 5); }},
     {"DOS line ends", "[FROM]\r\nROW = 5\r\n[GENERAL]\r\nPRINTER = LPT1\r\n", "",
      [](const Settings& s) {
          EXPECT_EQ(from(s).row, 5);
@@ -259,8 +265,8 @@ TEST_F(SettingsTest, TextCapacityFromFreeMemory) {
         int text, rows;
         bool floorLogged;
     } cases[] = {
-        {125534, 32767, 2047, false}, {80000, 10000, 625, false}, {63200, 1600, 100, false},
-        {63199, 1600, 100, true},     {60001, 1600, 100, true},   {60000, 1600, 100, true},
+        {125534, 32767, 2047, false}, {80000, 10000, 625, false},        {63200, 1600, 100, false},
+        {63199, 1600, 100, true},     {60001, 1600, 100, true},          {60000, 1600, 100, true},
         {0, 1600, 100, true},         {4294967295u, 32767, 2047, false},
     };
     for (const auto& c : cases) {
@@ -279,8 +285,12 @@ TEST_F(SettingsTest, SysopByNameRegardlessOfCase) {
         const char* sysop;
         bool isSysop;
     } cases[] = {
-        {"Ann Lee", "Ann Lee", true}, {"ann lee", "ANN LEE", true}, {"Ann Lee", "Bob Kay", false},
-        {"Ann", "Ann Lee", false},    {"", "", false},              {"Ann", "", false},
+        {"Ann Lee", "Ann Lee", true},
+        {"ann lee", "ANN LEE", true},
+        {"Ann Lee", "Bob Kay", false},
+        {"Ann", "Ann Lee", false},
+        {"", "", false},
+        {"Ann", "", false},
         {"", "Ann", false},
     };
     for (const auto& c : cases) {

@@ -55,17 +55,23 @@ std::map<std::string, Recipe> readRecipes() {
         std::size_t colon = line.find(": ");
         if (r == nullptr || colon == std::string::npos) continue;
         std::string key = line.substr(0, colon), value = line.substr(colon + 2);
-        if (key == "title") r->title = value;
-        else if (key == "bbs") r->bbs = value;
-        else if (key == "line") r->line = value;
-        else if (key == "field") r->field = value;
-        else if (key == "command") r->command = value;
-        else if (key == "setting") r->settings.push_back(value);
-        else if (key == "note") r->notes.push_back(value);
+        if (key == "title")
+            r->title = value;
+        else if (key == "bbs")
+            r->bbs = value;
+        else if (key == "line")
+            r->line = value;
+        else if (key == "field")
+            r->field = value;
+        else if (key == "command")
+            r->command = value;
+        else if (key == "setting")
+            r->settings.push_back(value);
+        else if (key == "note")
+            r->notes.push_back(value);
     }
     return book;
 }
-
 
 void put(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
@@ -112,12 +118,16 @@ std::string door32(int commType, int handle) {
 
 // What most BBSes write for the caller answering Alice's message: MSGINF
 // and the message answered.
-std::string messageInfo() { return dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"}); }
+std::string messageInfo() {
+    return dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"});
+}
 std::string answeredMessage() { return dosLines({"Hi all,", quoteLine}); }
 
 enum class Outcome { saved, aborted, draft };
 
-const char* nameOf(Outcome o) { return o == Outcome::saved ? "saved" : o == Outcome::aborted ? "aborted" : "draft"; }
+const char* nameOf(Outcome o) {
+    return o == Outcome::saved ? "saved" : o == Outcome::aborted ? "aborted" : "draft";
+}
 
 // One BBS as the test plays it: it writes its files and expands the command
 // before the run, and judges the files afterwards by its own rule.
@@ -164,7 +174,8 @@ public:
     // draft whatever the editor's status.
     Outcome judge(int s, bool offline) override {
         fs::path msgtmp = dir / "MSGTMP";
-        if (offline) return fs::exists(msgtmp) && fs::file_size(msgtmp) > 0 ? Outcome::draft : Outcome::aborted;
+        if (offline)
+            return fs::exists(msgtmp) && fs::file_size(msgtmp) > 0 ? Outcome::draft : Outcome::aborted;
         if (!WIFEXITED(s) || WEXITSTATUS(s) != 0 || !fs::exists(msgtmp)) return Outcome::aborted;
         return bytesOf(msgtmp) == written ? Outcome::aborted : Outcome::saved;
     }
@@ -203,7 +214,8 @@ public:
     }
     Outcome judge(int, bool) override {
         fs::path msgtmp = dir / "msgtmp";
-        return fs::exists(msgtmp) && fs::last_write_time(msgtmp) != before ? Outcome::saved : Outcome::aborted;
+        return fs::exists(msgtmp) && fs::last_write_time(msgtmp) != before ? Outcome::saved
+                                                                           : Outcome::aborted;
     }
     fs::path resultFile() const override { return dir / "msgtmp"; }
 
@@ -322,7 +334,8 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
     ASSERT_TRUE(run.waitExit(8000)) << run.dump();
 
     EXPECT_STREQ(nameOf(bbs->judge(run.exitStatus(), c.caller == Caller::hangsUp)), nameOf(c.expected))
-        << "exit status " << run.exitStatus() << "\n" << run.dump();
+        << "exit status " << run.exitStatus() << "\n"
+        << run.dump();
     if (c.expected != Outcome::aborted) {
         std::string saved = bytesOf(bbs->resultFile());
         EXPECT_EQ(saved.rfind(text + "\r\n", 0), 0u) << saved;

@@ -12,8 +12,8 @@ std::string bytes(std::initializer_list<unsigned char> list) { return std::strin
 // What a telnet client says first: it will tell its type and size, and
 // asks the server to echo and to suppress go-ahead.
 std::string clientGreeting() {
-    return bytes({iac, will, ttypeOption, iac, will, nawsOption, iac, sb, nawsOption, 0, 80, 0, 25, iac, se,
-                  iac, doOption, echoOption, iac, doOption, sgaOption});
+    return bytes({iac, will, ttypeOption, iac, will, nawsOption, iac,        sb,  nawsOption, 0,        80,
+                  0,   25,   iac,         se,  iac,  doOption,   echoOption, iac, doOption,   sgaOption});
 }
 
 }  // namespace
@@ -89,8 +89,10 @@ void BbsRun::answer(unsigned char verb, unsigned char option) {
 // "ANSI"; other commands are only noted.
 void BbsRun::feedTelnet(unsigned char c, std::string& data) {
     if (pending.empty()) {
-        if (c == iac) pending.push_back(static_cast<char>(c));
-        else data.push_back(static_cast<char>(c));
+        if (c == iac)
+            pending.push_back(static_cast<char>(c));
+        else
+            data.push_back(static_cast<char>(c));
         return;
     }
     pending.push_back(static_cast<char>(c));

@@ -20,10 +20,11 @@ struct TerminalKind {
     std::string backspace, del, ctrlLeft, ctrlRight, shiftUp, f5;
 };
 
-const TerminalKind xterm{"Xterm", "\x1b[?1;2c", "\x7f", "\x1b[3~", "\x1b[1;5D", "\x1b[1;5C", "\x1b[1;2A",
-                         "\x1b[15~"};
-const TerminalKind syncterm{"Syncterm", "\x1b[=67;84;101;114;109;49;51;49c", "\x08", "\x7f", "\x1b[1;5D",
-                            "\x1b[1;5C", "\x1b[1;2A", "\x1bOt"};
+const TerminalKind xterm{"Xterm",     "\x1b[?1;2c", "\x7f",      "\x1b[3~",
+                         "\x1b[1;5D", "\x1b[1;5C",  "\x1b[1;2A", "\x1b[15~"};
+const TerminalKind syncterm{
+    "Syncterm", "\x1b[=67;84;101;114;109;49;51;49c", "\x08", "\x7f", "\x1b[1;5D", "\x1b[1;5C", "\x1b[1;2A",
+    "\x1bOt"};
 // PuTTY's keys from a terminal that keeps quiet: 7F stays delete at the cursor.
 const TerminalKind silent{"Silent", "", "\x7f", "\x1b[3~", "\x1bOD", "\x1bOC", "\x1b[1;2A", "\x1b[15~"};
 
@@ -39,7 +40,9 @@ const KeyScenario scenarios[] = {
     {"Delete", [](const TerminalKind& t) { return "abcd\x1b[D\x1b[D" + t.del; },
      [](const TerminalKind&) { return std::string("abd"); }},
     {"CtrlLeftRight",
-     [](const TerminalKind& t) { return "one two three" + t.ctrlLeft + t.ctrlLeft + "X" + t.ctrlRight + "Y"; },
+     [](const TerminalKind& t) {
+         return "one two three" + t.ctrlLeft + t.ctrlLeft + "X" + t.ctrlRight + "Y";
+     },
      [](const TerminalKind&) { return std::string("one Xtwo Ythree"); }},
     {"ShiftUp", [](const TerminalKind& t) { return "first line\rsecond" + t.shiftUp + "X"; },
      [](const TerminalKind&) { return std::string("first Xline\r\nsecond"); }},
@@ -66,7 +69,8 @@ TEST_P(CallerKeys, SaveTheExactText) {
     s.send(k.typed(t));
     std::string saved = k.saved(t);
     std::string firstRow = saved.substr(0, saved.find('\r'));
-    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(firstTextRow) == firstRow; })) << s.dump();
+    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(firstTextRow) == firstRow; }))
+        << s.dump();
     s.send("\x1a");  // queued behind every key typed, so saved after them
     ASSERT_TRUE(s.waitExit(8000)) << s.dump();
     EXPECT_TRUE(WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0);
@@ -80,9 +84,8 @@ std::vector<KeyCase> allCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, CallerKeys, ::testing::ValuesIn(allCases()),
-                         [](const auto& test) {
-                             return std::string(test.param.terminal->name) + test.param.scenario->name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, CallerKeys, ::testing::ValuesIn(allCases()), [](const auto& test) {
+    return std::string(test.param.terminal->name) + test.param.scenario->name;
+});
 
 }  // namespace

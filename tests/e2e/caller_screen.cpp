@@ -10,11 +10,11 @@ namespace {
 // Bytes that follow ^V and the code byte, by code.
 int avatarArgs(std::uint8_t code) {
     switch (code) {
-        case 0x01: return 1;  // attribute
-        case 0x08: return 2;  // row, column
-        case 0x0A:
-        case 0x0B: return 5;  // lines, top, left, bottom, right
-        default: return 0;
+    case 0x01: return 1;  // attribute
+    case 0x08: return 2;  // row, column
+    case 0x0A:
+    case 0x0B: return 5;  // lines, top, left, bottom, right
+    default: return 0;
     }
 }
 
@@ -29,8 +29,10 @@ CallerScreen::CallerScreen(Kind k) : kind(k), vt(vterm_new(rows, cols)) {
 CallerScreen::~CallerScreen() { vterm_free(vt); }
 
 void CallerScreen::emit(std::uint8_t c, std::string& out) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else Utf8Codec::appendCell(c, out);
+    if (c < 0x80)
+        out += static_cast<char>(c);
+    else
+        Utf8Codec::appendCell(c, out);
 }
 
 void CallerScreen::feedAvatar(std::uint8_t c, std::string& out) {
@@ -51,30 +53,35 @@ void CallerScreen::feedAvatar(std::uint8_t c, std::string& out) {
     inAvatar = false;
     auto arg = [&](int i) { return static_cast<std::uint8_t>(avatarCode[static_cast<std::size_t>(i + 1)]); };
     switch (code) {
-        case 0x01: {
-            std::uint8_t a = arg(0) & 0x7F;
-            out += "\x1b[0";
-            if (a & 0x08) out += ";1";
-            out += ";" + std::to_string(30 + AnsiColour::fromPc(a)) + ";" +
-                   std::to_string(40 + AnsiColour::fromPc(a >> 4)) + "m";
-            break;
-        }
-        case 0x02: out += "\x1b[5m"; break;
-        case 0x03: out += "\x1b[A"; break;
-        case 0x04: out += "\x1b[B"; break;
-        case 0x05: out += "\x1b[D"; break;
-        case 0x06: out += "\x1b[C"; break;
-        case 0x07: out += "\x1b[K"; break;
-        case 0x08: out += "\x1b[" + std::to_string(arg(0)) + ";" + std::to_string(arg(1)) + "H"; break;
-        case 0x0A:
-        case 0x0B: {
-            // A band of whole rows; the editor never scrolls part of a row.
-            out += "\x1b" "7\x1b[" + std::to_string(arg(1)) + ";" + std::to_string(arg(3)) + "r";
-            out += "\x1b[" + std::to_string(arg(0)) + (code == 0x0A ? "S" : "T");
-            out += "\x1b[r\x1b" "8";
-            break;
-        }
-        default: break;  // not a code the editor sends: dropped
+    case 0x01: {
+        std::uint8_t a = arg(0) & 0x7F;
+        out += "\x1b[0";
+        if (a & 0x08) out += ";1";
+        out += ";" + std::to_string(30 + AnsiColour::fromPc(a)) + ";" +
+               std::to_string(40 + AnsiColour::fromPc(a >> 4)) + "m";
+        break;
+    }
+    case 0x02: out += "\x1b[5m"; break;
+    case 0x03: out += "\x1b[A"; break;
+    case 0x04: out += "\x1b[B"; break;
+    case 0x05: out += "\x1b[D"; break;
+    case 0x06: out += "\x1b[C"; break;
+    case 0x07: out += "\x1b[K"; break;
+    case 0x08: out += "\x1b[" + std::to_string(arg(0)) + ";" + std::to_string(arg(1)) + "H"; break;
+    case 0x0A:
+    case 0x0B: {
+        // A band of whole rows; the editor never scrolls part of a row.
+        out +=
+            "\x1b"
+            "7\x1b[" +
+            std::to_string(arg(1)) + ";" + std::to_string(arg(3)) + "r";
+        out += "\x1b[" + std::to_string(arg(0)) + (code == 0x0A ? "S" : "T");
+        out +=
+            "\x1b[r\x1b"
+            "8";
+        break;
+    }
+    default: break;  // not a code the editor sends: dropped
     }
 }
 
@@ -83,9 +90,9 @@ void CallerScreen::feed(const char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<std::uint8_t>(bytes[i]);
         switch (kind) {
-            case Kind::utf8: out += static_cast<char>(c); break;
-            case Kind::ansi437: emit(c, out); break;
-            case Kind::avatar437: feedAvatar(c, out); break;
+        case Kind::utf8: out += static_cast<char>(c); break;
+        case Kind::ansi437: emit(c, out); break;
+        case Kind::avatar437: feedAvatar(c, out); break;
         }
     }
     vterm_input_write(vt, out.data(), out.size());

@@ -165,8 +165,10 @@ CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs)
         for (int i = 0; i < 2; ++i) {
             if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
             ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
-            if (n > 0) (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
-            else (i == 0 ? outOpen : errOpen) = false;
+            if (n > 0)
+                (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            else
+                (i == 0 ? outOpen : errOpen) = false;
         }
     }
     ::close(out[0]);

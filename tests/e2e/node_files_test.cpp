@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(NodeFiles, UnwritableNode, ::testing::ValuesIn(unwritab
 
 struct Fifo {
     const char* name;
-    const char* file;     // replaced by a FIFO
-    int row;  // where the screen shows that the editor came through
+    const char* file;  // replaced by a FIFO
+    int row;           // where the screen shows that the editor came through
     std::string shown;
 };
 

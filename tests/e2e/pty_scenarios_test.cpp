@@ -1,17 +1,17 @@
 // The quorvex executable as a BBS runs it: on a pseudo-terminal, in a copy
 // of the demo node, with the caller's (or the sysop's) screen kept by
 // libvterm.
-#include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,10 +50,9 @@ TEST(PtySession, AnswerQuotesALineWrapsTheTypedParagraphAndSaves) {
         int row, col;
         std::string text;
     };
-    const Field fields[] = {{1, 10, "Demo User"},        {2, 10, "Alice Walker"},
-                            {3, 10, "Re: Door games worth running"},
-                            {1, 51, "1234"},             {2, 51, "General Chat"},
-                            {4, 44, languageText(3)}};
+    const Field fields[] = {
+        {1, 10, "Demo User"}, {2, 10, "Alice Walker"}, {3, 10, "Re: Door games worth running"},
+        {1, 51, "1234"},      {2, 51, "General Chat"}, {4, 44, languageText(3)}};
     for (const Field& f : fields)
         EXPECT_EQ(screen.text(f.row, f.col, static_cast<int>(f.text.size())), f.text) << s.dump();
     EXPECT_EQ(screen.foreground(1, 10), 15);  // [FROM]: bright white on blue
@@ -134,7 +133,8 @@ TEST(PtySession, NoToTheLeaveQuestionGoesBackToTheTextAsItWas) {
     s.send(hotKey(leaveItem));
     ASSERT_TRUE(s.waitForText(statusRow, languageText(leaveQuestion))) << s.dump();
     s.send(languageText(2).substr(0, 1));
-    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(statusRow) == statusBefore; })) << s.dump();
+    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(statusRow) == statusBefore; }))
+        << s.dump();
     s.settle();
     EXPECT_EQ(screen.cursorRow(), row);
     EXPECT_EQ(screen.cursorCol(), col);
@@ -221,8 +221,10 @@ TEST_P(CutShortAtTheQuestion, LeavesNoMessage) {
     options.insert(options.end(), c.editorOptions.begin(), c.editorOptions.end());
     ASSERT_TRUE(s.start(options));
     ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
-    if (c.signal != 0) ::kill(s.processId(), c.signal);
-    else if (std::string(c.hostConfig).empty()) s.hangUp();
+    if (c.signal != 0)
+        ::kill(s.processId(), c.signal);
+    else if (std::string(c.hostConfig).empty())
+        s.hangUp();
     ASSERT_TRUE(s.waitExit(3000));
     ASSERT_TRUE(WIFEXITED(s.exitStatus())) << s.exitStatus();
     EXPECT_EQ(WEXITSTATUS(s.exitStatus()), c.exitCode);
@@ -255,8 +257,8 @@ TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EXPECT_NE(screen.row(statusRow).find("Quorvex v2.11"), std::string::npos) << s.dump();
     EXPECT_NE(screen.row(statusRow + 1).find("Sam Sysop  local"), std::string::npos) << s.dump();
 
-    s.send("ab\x13");       // Ctrl-S: back over the b
-    s.send("\x1b[1;3P");    // Alt-F1 as the terminal sends it
+    s.send("ab\x13");     // Ctrl-S: back over the b
+    s.send("\x1b[1;3P");  // Alt-F1 as the terminal sends it
     ASSERT_TRUE(s.waitForText(firstTextRow, "a[sysop]b")) << s.dump();
     EXPECT_EQ(screen.cursorCol(), 8);
 
@@ -288,7 +290,9 @@ bool waitForAnywhere(EditorSession& s, const std::string& text) {
 // (IAC IAC) and both telnet Enters must leave only the typing in MSGTMP.
 TEST(PtySession, TelnetCallerOnARawSocketTypesOnlyText) {
     const std::string IAC = "\xFF";
-    auto naws = [&](char rows) { return IAC + "\xFA\x1F" + std::string("\0\x50\0", 3) + rows + IAC + "\xF0"; };
+    auto naws = [&](char rows) {
+        return IAC + "\xFA\x1F" + std::string("\0\x50\0", 3) + rows + IAC + "\xF0";
+    };
     EditorSession s;
     ASSERT_TRUE(s.startOnSocket({"--socket", std::to_string(EditorSession::socketFd), "--telnet"}));
     // WILL TTYPE, WILL NAWS with a 20-row window, DO ECHO, DO SGA.
@@ -298,12 +302,16 @@ TEST(PtySession, TelnetCallerOnARawSocketTypesOnlyText) {
     s.send(languageText(2).substr(0, 1));
     ASSERT_TRUE(waitForAnywhere(s, languageText(13))) << s.dump();
 
-    s.send("a" + IAC + "\xFD\x01" + "b\r" + std::string(1, '\0') + "c" + naws(30) + "d" + IAC + IAC + "e\r\nf");
+    s.send("a" + IAC + "\xFD\x01" + "b\r" + std::string(1, '\0') + "c" + naws(30) + "d" + IAC + IAC +
+           "e\r\nf");
     ASSERT_TRUE(waitForAnywhere(s, "f")) << s.dump();
     s.send("\x1a");
     ASSERT_TRUE(s.waitExit(5000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
-    EXPECT_EQ(s.fileBytes("MSGTMP"), "ab\r\ncd\xFF" "e\r\nf" + tagBlock);
+    EXPECT_EQ(s.fileBytes("MSGTMP"),
+              "ab\r\ncd\xFF"
+              "e\r\nf" +
+                  tagBlock);
 
     const std::string& out = s.output();
     EXPECT_EQ(out.rfind(IAC + "\xFD\x1F", 0), 0u) << "the host asks for the window first";
@@ -357,7 +365,11 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     s.send(hotKey(receiveItem));
     // The receiver announces itself first; only then may the sender talk,
     // or its bytes would reach the editor as keys.
-    ASSERT_TRUE(s.waitForOutput("**\x18" "B01", 5000)) << "no ZRINIT from the receiver";
+    ASSERT_TRUE(
+        s.waitForOutput("**\x18"
+                        "B01",
+                        5000))
+        << "no ZRINIT from the receiver";
     int sent = s.runOnLine({"sz", "-q", s.path("note.txt")}, 15000);
     ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
     // The editor may repaint before sz has ended, and the relay then hands
@@ -388,7 +400,13 @@ void openReceive(EditorSession& s) {
     s.send(hotKey(receiveItem));
     ASSERT_TRUE(s.waitForText(statusRow, "Ctrl-X five times or Esc twice")) << s.dump();
     ASSERT_TRUE(s.waitFor(
-        [&](const CallerScreen&) { return s.output().find("**\x18" "B01", mark) != std::string::npos; }, 5000))
+        [&](const CallerScreen&) {
+            return s.output().find(
+                       "**\x18"
+                       "B01",
+                       mark) != std::string::npos;
+        },
+        5000))
         << "no ZRINIT from the receiver";
 }
 
@@ -405,8 +423,7 @@ void sendWithZmodem(EditorSession& s, const std::string& file) {
 std::string makeNode(const EditorSession& s, const std::string& name) {
     std::string node = s.dir() + "/" + name;
     std::filesystem::create_directories(node);
-    for (const char* f : {"MSGTMP", "MSGINF"})
-        std::filesystem::copy_file(s.path(f), node + "/" + f);
+    for (const char* f : {"MSGTMP", "MSGINF"}) std::filesystem::copy_file(s.path(f), node + "/" + f);
     return node;
 }
 
@@ -468,7 +485,8 @@ std::string procFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
     char chunk[512];
-    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, static_cast<std::size_t>(n));
     ::close(fd);
     return bytes;
 }
@@ -533,9 +551,14 @@ TEST_P(SignalDuringReceive, EndsTheReceiverAndTheEditorAtOnce) {
     ASSERT_EQ(receivers.size(), 1u);
     if (c.uploadBegun) {
         std::size_t mark = s.output().size();
-        s.send("rz\r**\x18" "B00000000000000\r\x8a\x11");  // ZRQINIT, and no more
+        s.send(
+            "rz\r**\x18"
+            "B00000000000000\r\x8a\x11");  // ZRQINIT, and no more
         ASSERT_TRUE(s.waitFor([&](const CallerScreen&) {
-            return s.output().find("**\x18" "B01", mark) != std::string::npos;
+            return s.output().find(
+                       "**\x18"
+                       "B01",
+                       mark) != std::string::npos;
         })) << "the receiver did not answer the sender";
     }
     termios raw{};
@@ -641,8 +664,10 @@ TEST_P(Command, ExitStatusAndOutput) {
     const CommandCase& c = GetParam();
     CommandResult r = runQuorvex(c.options);
     EXPECT_EQ(r.exitCode, c.exitCode);
-    if (c.outHas != nullptr) EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
-    else EXPECT_EQ(r.out, "");
+    if (c.outHas != nullptr)
+        EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
+    else
+        EXPECT_EQ(r.out, "");
     if (c.errorLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.err.back(), '\n') << r.err;

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(PtyHarness, PtyStart, ::testing::ValuesIn(ptyCases),
 
 TEST(PtyHarness, KeysReachTheProgramAndItsAnswerIsRead) {
     PtySession s;
-    ASSERT_TRUE(s.start(shell("stty -echo; printf 'ready\\n'; read line; printf 'got %s' \"$line\""), 25, 80));
+    ASSERT_TRUE(
+        s.start(shell("stty -echo; printf 'ready\\n'; read line; printf 'got %s' \"$line\""), 25, 80));
     ASSERT_TRUE(s.pumpUntil([&] { return s.output.find("ready") != std::string::npos; }, 5000)) << s.output;
     ASSERT_TRUE(s.send("abc\r"));
     EXPECT_TRUE(s.pumpUntil([&] { return s.output.find("got abc") != std::string::npos; }, 5000)) << s.output;

@@ -45,10 +45,8 @@ inline std::string hotKey(int n) {
 
 // A case of a table names its test and stands for it in a failure.
 template <class Case>
-    requires requires(const Case& c) { std::string(c.name); }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 inline bool exitedCleanly(const EditorSession& s) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-TEST(TextFuzzInputs, FindingsReplayCleanly) { fuzz_replay::replayFolder("tests/data/fuzz/text", fuzz::runText); }
+TEST(TextFuzzInputs, FindingsReplayCleanly) {
+    fuzz_replay::replayFolder("tests/data/fuzz/text", fuzz::runText);
+}
 TEST(TextFuzzInputs, SeedsReplayCleanly) { fuzz_replay::replayFolder("fuzz/corpus/text", fuzz::runText); }
 
 // Enter right after Ctrl-Q found no row 0: the quote prefix was read

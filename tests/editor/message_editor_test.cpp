@@ -101,7 +101,8 @@ TEST_F(EditorTest, LayoutOfATwentyOneRowWindow) {
     std::filesystem::path dir = std::filesystem::temp_directory_path();
     {
         std::ofstream f(dir / (std::string(lang) + ".LNG"), std::ios::binary);
-        for (int i = 0; i < 28; ++i) f << (i == 13 ? "Quoted message" : "text " + std::to_string(i)) << ";\r\n";
+        for (int i = 0; i < 28; ++i)
+            f << (i == 13 ? "Quoted message" : "text " + std::to_string(i)) << ";\r\n";
     }
     EXPECT_TRUE(host.run([&] { settings.language.loadLanguage((dir.string() + "/").c_str(), lang); }));
     std::filesystem::remove(dir / (std::string(lang) + ".LNG"));
@@ -313,8 +314,12 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"TypingLocksOnTheKeyReachingNinetyNine", 1977, std::vector<KeyCode>(8, 'x'), 1980, true, 1},
         LockCase{"BelowNinetyNineTypes", 1900, std::vector<KeyCode>(8, 'x'), 1908, false, 0},
         // Each Ctrl-T takes one word of 59 letters and its newline.
-        LockCase{"DrainedBelowNinetyTypesAgain", 1980, {Key::ctrlT, Key::ctrlT, Key::ctrlT, Key::ctrlT, 'x'}, 1741,
-                 false, 2},
+        LockCase{"DrainedBelowNinetyTypesAgain",
+                 1980,
+                 {Key::ctrlT, Key::ctrlT, Key::ctrlT, Key::ctrlT, 'x'},
+                 1741,
+                 false,
+                 2},
         LockCase{"DrainedToNinetyThreeStaysLocked", 1980, {Key::ctrlT, Key::ctrlT, 'x'}, 1860, true, 1}),
     [](const auto& test) { return std::string(test.param.name); });
 

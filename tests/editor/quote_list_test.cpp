@@ -45,7 +45,10 @@ protected:
 
 TEST_F(QuoteListTest, GrowsByEightSlots) {
     EXPECT_EQ(list.capacity, 0);
-    struct { int appended; int capacity; } steps[] = {{1, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 24}};
+    struct {
+        int appended;
+        int capacity;
+    } steps[] = {{1, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 24}};
     int n = 0;
     for (auto s : steps) {
         while (n < s.appended) list.append(std::to_string(n++).c_str());

@@ -16,20 +16,18 @@ struct WrapCase {
 };
 
 std::vector<std::uint16_t> wrapAll(std::string& text, int width, std::uint16_t capacity = 64,
-                                   std::uint16_t* cut = nullptr)
-{
-    if (text.empty())
-        return {};
+                                   std::uint16_t* cut = nullptr) {
+    if (text.empty()) return {};
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back(0);
     std::vector<std::uint16_t> starts(capacity + 4, 0xFFFF);  // guard entries past the capacity
     starts[0] = 0;
-    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts.data(), capacity, static_cast<std::uint8_t>(width));
+    RowWrapper wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts.data(), capacity,
+                       static_cast<std::uint8_t>(width));
     int last = wrapper.wrap(0, static_cast<std::int32_t>(text.size()) + 16);
     for (int i = capacity; i < capacity + 4; ++i)
         EXPECT_EQ(starts[i], 0xFFFF) << "entry " << i << " written past the capacity";
-    if (cut)
-        *cut = wrapper.cutOffset();
+    if (cut) *cut = wrapper.cutOffset();
     text.assign(buffer.data(), text.size());
     return {starts.begin(), starts.begin() + last + 1};
 }
@@ -47,25 +45,26 @@ const WrapCase wrapCases[] = {
     {"final newline gives an empty row", "ab\ncd\n", 10, {0, 3, 6}},
     {"no break opportunity", "abcdefghijklmnopqrstuvwxy", 10, {0, 10, 20}},
     {"tab counts as a blank", "abcd\tefghijk", 10, {0, 5}},
-    {"long rows", std::string(20, 'a') + "-" + std::string(30, 'b') + " " + std::string(10, 'c'),
-     40, {0, 21, 52}},
+    {"long rows",
+     std::string(20, 'a') + "-" + std::string(30, 'b') + " " + std::string(10, 'c'),
+     40,
+     {0, 21, 52}},
     {"high bytes and a control byte in a long row",
-     std::string(12, '\xE9') + "\x01" + std::string(30, '\xFF'), 20, {0, 13, 33}},
-    {"blank right before the last column", std::string(18, 'a') + " " + std::string(9, 'b'), 20,
-     {0, 19}},
+     std::string(12, '\xE9') + "\x01" + std::string(30, '\xFF'),
+     20,
+     {0, 13, 33}},
+    {"blank right before the last column", std::string(18, 'a') + " " + std::string(9, 'b'), 20, {0, 19}},
 };
 
 class WrapTable : public ::testing::TestWithParam<WrapCase> {};
 
-TEST_P(WrapTable, RowStarts)
-{
+TEST_P(WrapTable, RowStarts) {
     const WrapCase& c = GetParam();
     std::string text = c.text;
     EXPECT_EQ(wrapAll(text, c.width), c.starts);
 }
 
-TEST_P(WrapTable, NoRowIsWiderThanTheWindow)
-{
+TEST_P(WrapTable, NoRowIsWiderThanTheWindow) {
     const WrapCase& c = GetParam();
     std::string text = c.text;
     auto starts = wrapAll(text, c.width);
@@ -80,18 +79,17 @@ TEST_P(WrapTable, NoRowIsWiderThanTheWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Width, WrapTable, ::testing::ValuesIn(wrapCases),
-                         [](const auto& test) {
-                             std::string n = test.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Width, WrapTable, ::testing::ValuesIn(wrapCases), [](const auto& test) {
+    std::string n = test.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
-TEST(RowWrapper, ControlCharactersBecomeBlanksInTheBuffer)
-{
-    std::string text = "a\tb\rc\x1A" "d\x01\n";
+TEST(RowWrapper, ControlCharactersBecomeBlanksInTheBuffer) {
+    std::string text =
+        "a\tb\rc\x1A"
+        "d\x01\n";
     wrapAll(text, 10);
     EXPECT_EQ(text, "a b c d \n");
 }
@@ -101,18 +99,15 @@ TEST(RowWrapper, ControlCharactersBecomeBlanksInTheBuffer)
 struct Wrapping {
     Wrapping(const std::string& text, std::size_t size, std::vector<std::uint16_t> known,
              std::uint16_t capacity)
-        : buffer(withText(text, size)), starts(sized(std::move(known), capacity)),
-          wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts.data(), capacity, 10)
-    {
-    }
-    static std::vector<char> withText(const std::string& text, std::size_t size)
-    {
+        : buffer(withText(text, size)),
+          starts(sized(std::move(known), capacity)),
+          wrapper(buffer.data(), static_cast<std::uint16_t>(buffer.size()), starts.data(), capacity, 10) {}
+    static std::vector<char> withText(const std::string& text, std::size_t size) {
         std::vector<char> b(size, 0);
         std::memcpy(b.data(), text.data(), text.size());
         return b;
     }
-    static std::vector<std::uint16_t> sized(std::vector<std::uint16_t> v, std::uint16_t capacity)
-    {
+    static std::vector<std::uint16_t> sized(std::vector<std::uint16_t> v, std::uint16_t capacity) {
         v.resize(capacity, 0);
         return v;
     }
@@ -122,15 +117,13 @@ struct Wrapping {
     RowWrapper wrapper;
 };
 
-TEST(RowWrapper, EmptyTextGivesNoRowsBeyondTheFirst)
-{
+TEST(RowWrapper, EmptyTextGivesNoRowsBeyondTheFirst) {
     Wrapping w("", 4, {0, 9, 9, 9}, 4);
     EXPECT_EQ(w.wrapper.wrap(0, 16), 0);
     EXPECT_EQ(w.starts[1], 9);
 }
 
-TEST(RowWrapper, StopsAtTheLimit)
-{
+TEST(RowWrapper, StopsAtTheLimit) {
     Wrapping w("aaaa bbbb cccc dddd eeee ffff", 64, {0}, 16);
     // Row 0 is "aaaa "; the positions scanned again after its break do not
     // count, so 12 positions reach into row 1 but not to its end.
@@ -138,19 +131,16 @@ TEST(RowWrapper, StopsAtTheLimit)
     EXPECT_EQ(w.starts[1], 5);
 }
 
-TEST(RowWrapper, StartsFromAGivenRow)
-{
+TEST(RowWrapper, StartsFromAGivenRow) {
     Wrapping w("xx\nabc defghi jkl", 64, {0, 3}, 16);
     EXPECT_EQ(w.wrapper.wrap(1, 100), 3);
     EXPECT_EQ(w.starts[2], 7);
     EXPECT_EQ(w.starts[3], 14);
 }
 
-TEST(RowWrapper, NeverWritesPastTheCapacity)
-{
+TEST(RowWrapper, NeverWritesPastTheCapacity) {
     std::string text;
-    for (int i = 0; i < 40; ++i)
-        text += "p\n";
+    for (int i = 0; i < 40; ++i) text += "p\n";
     std::uint16_t cut = 0;
     auto starts = wrapAll(text, 10, 8, &cut);
     ASSERT_EQ(starts.size(), 8u);
@@ -158,8 +148,7 @@ TEST(RowWrapper, NeverWritesPastTheCapacity)
     EXPECT_EQ(cut, 16);  // the ninth paragraph found no entry
 }
 
-TEST(RowWrapper, FitsExactlyWithoutACut)
-{
+TEST(RowWrapper, FitsExactlyWithoutACut) {
     std::string text = "p\np\np";
     std::uint16_t cut = 1;
     auto starts = wrapAll(text, 10, 3, &cut);

@@ -14,8 +14,7 @@ struct RowsTest : ::testing::Test {
     ~RowsTest() override { theSettings = nullptr; }
 };
 
-TEST_F(RowsTest, ClearedIndexHasNoRows)
-{
+TEST_F(RowsTest, ClearedIndexHasNoRows) {
     Rows rows;
     rows.storage()[0] = 7;
     rows.setCount(1);
@@ -28,8 +27,7 @@ TEST_F(RowsTest, ClearedIndexHasNoRows)
     }
 }
 
-TEST_F(RowsTest, AllocatesTheConfiguredCapacity)
-{
+TEST_F(RowsTest, AllocatesTheConfiguredCapacity) {
     settings.rowCapacity = 123;
     Rows rows;
     EXPECT_EQ(rows.capacity(), 123);
@@ -37,8 +35,7 @@ TEST_F(RowsTest, AllocatesTheConfiguredCapacity)
     EXPECT_EQ(rows.rowCount(), 123);
 }
 
-TEST_F(RowsTest, LastRowCountsTheTerminatingPosition)
-{
+TEST_F(RowsTest, LastRowCountsTheTerminatingPosition) {
     Rows rows;
     rows.setCount(1);
     EXPECT_EQ(rows.rowLength(0, 3), 4);  // "abc"
@@ -54,8 +51,7 @@ TEST_F(RowsTest, LastRowCountsTheTerminatingPosition)
     EXPECT_EQ(rows.rowStart(2), 0);
 }
 
-TEST_F(RowsTest, CutLastRowEndsBeforeTheCut)
-{
+TEST_F(RowsTest, CutLastRowEndsBeforeTheCut) {
     Rows rows;
     rows.storage()[1] = 4;
     rows.setCount(2, 9);  // rows "abc\n", "defg\n", then unindexed text

@@ -13,17 +13,16 @@ namespace {
 
 using Editing = TextFixture;
 
-TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
-{
+TEST_F(Editing, OverwriteReplacesButInsertsOnANewline) {
     struct Case {
         std::uint16_t at;
         KeyCode key;
         const char* result;
     } cases[] = {
         {0, 'x', "xb\ncd"},
-        {2, 'x', "abx\ncd"},   // on the newline: inserted
-        {5, 'x', "ab\ncdx"},   // at the end: appended
-        {1, Key::enter, "a\nb\ncd"}, // Enter splits as in insert mode
+        {2, 'x', "abx\ncd"},          // on the newline: inserted
+        {5, 'x', "ab\ncdx"},          // at the end: appended
+        {1, Key::enter, "a\nb\ncd"},  // Enter splits as in insert mode
     };
     settings.insertMode = false;
     for (const Case& c : cases) {
@@ -34,8 +33,7 @@ TEST_F(Editing, OverwriteReplacesButInsertsOnANewline)
     }
 }
 
-TEST_F(Editing, TabAdvancesToTheNextStop)
-{
+TEST_F(Editing, TabAdvancesToTheNextStop) {
     struct Case {
         int column;
         int blanks;  // -1: refused
@@ -56,8 +54,7 @@ TEST_F(Editing, TabAdvancesToTheNextStop)
     }
 }
 
-TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
-{
+TEST_F(Editing, TypingPastTheMarginWrapsTheWord) {
     Text& t = make(10, 3);
     t.rewrap();
     type(t, "hello worlds");
@@ -67,8 +64,7 @@ TEST_F(Editing, TypingPastTheMarginWrapsTheWord)
     EXPECT_EQ(t.cursorColumn, 6);
 }
 
-TEST_F(Editing, EnterOnTheLastWindowRowScrolls)
-{
+TEST_F(Editing, EnterOnTheLastWindowRowScrolls) {
     Text& t = make(10, 3, "a\nb\nc");
     t.setCursorOffset(5);
     ASSERT_EQ(t.cursorRowInWindow, 2);
@@ -78,8 +74,7 @@ TEST_F(Editing, EnterOnTheLastWindowRowScrolls)
     EXPECT_EQ(t.currentRow(), 3);
 }
 
-TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
-{
+TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp) {
     for (bool fast : {false, true}) {
         settings.fastScroll = fast;
         Text& t = make(10, 3, numberedRows(10));
@@ -96,8 +91,7 @@ TEST_F(Editing, BackspaceOnTheWindowsTopRowScrollsTheWindowUp)
     }
 }
 
-TEST_F(Editing, BackspaceAndDeleteAtTheEdges)
-{
+TEST_F(Editing, BackspaceAndDeleteAtTheEdges) {
     Text& t = make(10, 3, "ab", 0);
     keys(t, {Key::backspace});
     EXPECT_EQ(content(t), "ab");
@@ -109,27 +103,24 @@ TEST_F(Editing, BackspaceAndDeleteAtTheEdges)
     EXPECT_EQ(content(t), "a");
     keys(t, {Key::left, Key::rubout});  // character 127 deletes
     EXPECT_EQ(content(t), "");
-    keys(t, {0xFF});        // character 255 is text
+    keys(t, {0xFF});  // character 255 is text
     EXPECT_EQ(content(t), "\xFF");
 }
 
-TEST_F(Editing, WordMoves)
-{
+TEST_F(Editing, WordMoves) {
     struct Case {
         KeyCode key;
         std::uint16_t from;
         std::uint16_t to;
         bool result;
     } cases[] = {
-        {Key::ctrlLeft, 5, 4, true},     // right after the first letter of "def"
-        {Key::ctrlLeft, 4, 0, true},     // after the blank following "abc"
-        {Key::ctrlLeft, 9, 4, true},     // after "def, "
-        {Key::ctrlLeft, 0, 0, false},
-        {Key::ctrlRight, 0, 4, true},
-        {Key::ctrlRight, 3, 4, true},    // on the blank: over separators only
-        {Key::ctrlRight, 4, 9, true},
-        {Key::ctrlRight, 9, 11, true},   // the last word: to the end
-        {Key::ctrlRight, 11, 11, false}, // one before the end
+        {Key::ctrlLeft, 5, 4, true},  // right after the first letter of "def"
+        {Key::ctrlLeft, 4, 0, true},  // after the blank following "abc"
+        {Key::ctrlLeft, 9, 4, true},  // after "def, "
+        {Key::ctrlLeft, 0, 0, false},    {Key::ctrlRight, 0, 4, true},
+        {Key::ctrlRight, 3, 4, true},                                    // on the blank: over separators only
+        {Key::ctrlRight, 4, 9, true},    {Key::ctrlRight, 9, 11, true},  // the last word: to the end
+        {Key::ctrlRight, 11, 11, false},                                 // one before the end
     };
     for (const Case& c : cases) {
         Text& t = make(20, 3, "abc def, gh", c.from);
@@ -139,8 +130,7 @@ TEST_F(Editing, WordMoves)
     }
 }
 
-TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll)
-{
+TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll) {
     settings.fastScroll = true;
     Text& t = make(10, 3, "a" + std::string(20, '\n') + "b");
     keys(t, {Key::ctrlRight});
@@ -150,15 +140,14 @@ TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll)
     EXPECT_GT(t.topRow + 3, 20);
 }
 
-TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
-{
+TEST_F(Editing, DeleteRowRemovesOneDisplayRow) {
     struct Case {
         std::string text;
         std::uint16_t at;
         std::string result;
     } cases[] = {
-        {"ab\ncd", 4, "ab\n"},                      // the last row
-        {"abcd efgh ijkl mnop\n", 6, "abcd ijkl mnop\n"}, // a wrapped row
+        {"ab\ncd", 4, "ab\n"},                             // the last row
+        {"abcd efgh ijkl mnop\n", 6, "abcd ijkl mnop\n"},  // a wrapped row
         {"ab\ncd\nef", 1, "cd\nef"},
     };
     for (const Case& c : cases) {
@@ -170,10 +159,9 @@ TEST_F(Editing, DeleteRowRemovesOneDisplayRow)
     }
 }
 
-TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText)
-{
+TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText) {
     Text& t = make(5, 2, "aa bbb", 4);  // rows "aa " and "bbb"
-    t.topRow = 1;          // the window starts at the last row
+    t.topRow = 1;                       // the window starts at the last row
     t.rewrap();
     ASSERT_EQ(t.cursorRowInWindow, 0);
     keys(t, {Key::ctrlY});
@@ -188,8 +176,7 @@ TEST_F(Editing, DeletingTheRowsAtTheWindowTopKeepsTheWindowOnTheText)
     EXPECT_EQ(t.currentRow(), 0);
 }
 
-TEST_F(Editing, DeleteWordRight)
-{
+TEST_F(Editing, DeleteWordRight) {
     Text& t = make(20, 3, "abc def, gh", 1);
     keys(t, {Key::ctrlT});
     EXPECT_EQ(content(t), "adef, gh");
@@ -200,8 +187,7 @@ TEST_F(Editing, DeleteWordRight)
     EXPECT_FALSE(t.needsRedraw);
 }
 
-TEST_F(Editing, CenterRow)
-{
+TEST_F(Editing, CenterRow) {
     Text& t = make(79, 3, "abcdefg\nx", 3);
     keys(t, {Key::ctrlB});
     EXPECT_EQ(content(t), std::string(35, ' ') + "abcdefg\nx");
@@ -219,8 +205,7 @@ TEST_F(Editing, CenterRow)
     EXPECT_EQ(content(t), std::string(39, ' ') + "\n");
 }
 
-TEST_F(Editing, PagingStopsAtBothEnds)
-{
+TEST_F(Editing, PagingStopsAtBothEnds) {
     Text& t = make(10, 3, numberedRows(10));
     keys(t, {Key::pageUp});
     EXPECT_FALSE(t.needsRedraw);
@@ -232,8 +217,7 @@ TEST_F(Editing, PagingStopsAtBothEnds)
     EXPECT_EQ(t.cursorRowInWindow, 1);
     EXPECT_STREQ(t.currentParagraph(), "row4");
 
-    for (int i = 0; i < 5; ++i)
-        keys(t, {Key::pageDown});
+    for (int i = 0; i < 5; ++i) keys(t, {Key::pageDown});
     EXPECT_EQ(t.currentRow(), 10);  // the empty row after the final newline
     std::uint16_t at = t.cursor;
     keys(t, {Key::pageDown});
@@ -245,8 +229,7 @@ TEST_F(Editing, PagingStopsAtBothEnds)
     EXPECT_EQ(t.currentRow(), 7);
 }
 
-TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
-{
+TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText) {
     Text& t = make(20, 8, numberedRows(200));
     keys(t, {Key::down, Key::down, Key::right, Key::right, Key::right});
     for (int page = 1; page < 20; ++page) {
@@ -257,8 +240,7 @@ TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText)
     }
 }
 
-TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
-{
+TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow) {
     for (bool closingNewline : {true, false}) {
         Text& t = make(20, 8);
         std::string text = numberedRows(200);
@@ -279,8 +261,7 @@ TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow)
     }
 }
 
-TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
-{
+TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords) {
     Text& t = make(20, 3, "abc def\nxy", 0);
     t.editable = false;
     for (KeyCode k : {KeyCode('q'), Key::enter, Key::tab, Key::del, Key::rubout, Key::ctrlY}) {
@@ -297,8 +278,7 @@ TEST_F(Editing, ReadOnlyTextStillMovesAndDeletesWords)
     EXPECT_EQ(content(t), "def\nxy");
 }
 
-TEST_F(Editing, FullTextRefusesCharacters)
-{
+TEST_F(Editing, FullTextRefusesCharacters) {
     settings.textCapacity = 8;
     Text& t = make(20, 3);
     type(t, "abcdefg");
@@ -315,8 +295,7 @@ TEST_F(Editing, FullTextRefusesCharacters)
     EXPECT_EQ(content(t), "zbcdefg");
 }
 
-TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
-{
+TEST_F(Editing, InsertStringGoesInFrontOfTheRow) {
     Text& t = make(20, 3, "ab\ncd", 4);
     EXPECT_TRUE(t.insertString("> q\n"));
     EXPECT_EQ(content(t), "ab\n> q\ncd");
@@ -324,11 +303,10 @@ TEST_F(Editing, InsertStringGoesInFrontOfTheRow)
     EXPECT_FALSE(t.insertString(""));
 }
 
-TEST_F(Editing, KeysHandedBack)
-{
+TEST_F(Editing, KeysHandedBack) {
     Text& t = make(20, 3, "ab");
-    for (KeyCode k : {Key::ctrlE, Key::escape, Key::ctrlK, Key::ctrlZ, Key::altF1, Key::altB,
-                      Key::altEscape}) {
+    for (KeyCode k :
+         {Key::ctrlE, Key::escape, Key::ctrlK, Key::ctrlZ, Key::altF1, Key::altB, Key::altEscape}) {
         EXPECT_EQ(t.handleKey(k), k) << describe(k);
         EXPECT_EQ(Text::keyAction(k), nullptr) << describe(k);
     }
@@ -366,8 +344,7 @@ struct CountingSink : StatusSink {
 
 class FullIndex : public TextFixture, public ::testing::WithParamInterface<FullIndexCase> {};
 
-TEST_P(FullIndex, TypingKeepsTheOrder)
-{
+TEST_P(FullIndex, TypingKeepsTheOrder) {
     const FullIndexCase& c = GetParam();
     settings.rowCapacity = 5;
     settings.insertMode = c.insertMode;
@@ -387,19 +364,18 @@ TEST_P(FullIndex, TypingKeepsTheOrder)
 
 const std::string fiveRows = "R1\nR2\nR3\nR4\nR5";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FullIndex,
-    ::testing::Values(
-        FullIndexCase{"EnterAfterTheLastRow", fiveRows, 14, true, "\nR6\nabc",
-                      "R1\nR2\nR3\nR4\nR5R6abc", 19, 2},
-        FullIndexCase{"WordWrapsPastTheLastRow", fiveRows + " abcde", 20, true, "fgh",
-                      "R1\nR2\nR3\nR4\nR5 abcdef", 21, 2},
-        FullIndexCase{"OverwriteAppendsPastTheLastRow", fiveRows + " abcde", 20, false, "fgh",
-                      "R1\nR2\nR3\nR4\nR5 abcdef", 21, 2},
-        FullIndexCase{"EnterHigherUpPushesTheEndOutOfReach", fiveRows, 1, true, "\nx",
-                      "R\nx1\nR2\nR3\nR4\nR5", 3, 0},
-        FullIndexCase{"QuotedEnterOnTheLastRow", "R1\nR2\nR3\nR4\n> ab", 15, true, "\nx",
-                      "R1\nR2\nR3\nR4\n> axb", 16, 1}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FullIndex,
+                         ::testing::Values(FullIndexCase{"EnterAfterTheLastRow", fiveRows, 14, true,
+                                                         "\nR6\nabc", "R1\nR2\nR3\nR4\nR5R6abc", 19, 2},
+                                           FullIndexCase{"WordWrapsPastTheLastRow", fiveRows + " abcde", 20,
+                                                         true, "fgh", "R1\nR2\nR3\nR4\nR5 abcdef", 21, 2},
+                                           FullIndexCase{"OverwriteAppendsPastTheLastRow",
+                                                         fiveRows + " abcde", 20, false, "fgh",
+                                                         "R1\nR2\nR3\nR4\nR5 abcdef", 21, 2},
+                                           FullIndexCase{"EnterHigherUpPushesTheEndOutOfReach", fiveRows, 1,
+                                                         true, "\nx", "R\nx1\nR2\nR3\nR4\nR5", 3, 0},
+                                           FullIndexCase{"QuotedEnterOnTheLastRow", "R1\nR2\nR3\nR4\n> ab",
+                                                         15, true, "\nx", "R1\nR2\nR3\nR4\n> axb", 16, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

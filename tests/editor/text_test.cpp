@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 using TextTest = TextFixture;
 
-TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows)
-{
+TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows) {
     Text& t = make(20, 4);
     window->setRow(2, "stale", 0x07);
     t.rewrap();
@@ -35,8 +34,7 @@ TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows)
     EXPECT_EQ(t.cursorRowInWindow, 0);
 }
 
-TEST_F(TextTest, DrawsRowsWithoutTheirNewlines)
-{
+TEST_F(TextTest, DrawsRowsWithoutTheirNewlines) {
     Text& t = make(10, 3, "abc defghi jkl\nxy");
     t.drawWindow();
     EXPECT_EQ(std::string(window->shadowRows[0]->wantedText), "abc       ");
@@ -54,16 +52,12 @@ struct PercentCase {
     std::uint16_t expected;
 };
 
-TEST_F(TextTest, PercentUsed)
-{
+TEST_F(TextTest, PercentUsed) {
     const PercentCase cases[] = {
-        {32767, 2047, 0, 0, 0},
-        {32767, 2047, 16383, 200, 50},   // 16383 / 327 against 200 / 20
-        {32767, 2047, 100, 1500, 75},    // the rows decide
-        {1600, 100, 1599, 1, 99},
-        {50, 3, 25, 0, 50},              // capacities below 100: exact shares
-        {50, 3, 10, 3, 100},
-        {1, 0, 0, 1, 100},               // no room at all counts as full
+        {32767, 2047, 0, 0, 0},       {32767, 2047, 16383, 200, 50},  // 16383 / 327 against 200 / 20
+        {32767, 2047, 100, 1500, 75},                                 // the rows decide
+        {1600, 100, 1599, 1, 99},     {50, 3, 25, 0, 50},             // capacities below 100: exact shares
+        {50, 3, 10, 3, 100},          {1, 0, 0, 1, 100},              // no room at all counts as full
     };
     for (const PercentCase& c : cases) {
         settings.textCapacity = c.textCapacity;
@@ -76,23 +70,21 @@ TEST_F(TextTest, PercentUsed)
     }
 }
 
-TEST_F(TextTest, CursorPlacement)
-{
+TEST_F(TextTest, CursorPlacement) {
     Text& t = make(10, 3, "abc\nxy");
     t.setCursorOffset(2);
     EXPECT_EQ(t.cursor, 2);
     t.setCursorOffset(7);  // beyond the length
     EXPECT_EQ(t.cursor, 2);
-    t.placeInRow(9, 0);    // past the end of "abc\n": on its newline
+    t.placeInRow(9, 0);  // past the end of "abc\n": on its newline
     EXPECT_EQ(t.cursor, 3);
     t.placeInRow(1, 1);
     EXPECT_EQ(t.cursor, 5);
-    t.placeInRow(9, 1);    // the last row ends after the text
+    t.placeInRow(9, 1);  // the last row ends after the text
     EXPECT_EQ(t.cursor, 6);
 }
 
-TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor)
-{
+TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor) {
     Text& t = make(10, 3);
     std::string s = numberedRows(20, "r");
     fill(t, s);
@@ -104,8 +96,7 @@ TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor)
     EXPECT_GT(t.topRow + 3, 12);
 }
 
-TEST_F(TextTest, WordBeforeCursorAndCurrentParagraph)
-{
+TEST_F(TextTest, WordBeforeCursorAndCurrentParagraph) {
     Text& t = make(20, 3, "one two, three\n\nfour");
     t.setCursorOffset(6);  // after "tw"
     EXPECT_STREQ(t.wordBeforeCursor(), "two");
@@ -131,39 +122,36 @@ struct TextFileTest : TextFixture {
     fs::path dir;
     RecordingSink sink;
 
-    TextFileTest()
-    {
+    TextFileTest() {
         dir = fs::temp_directory_path() /
-              ("text_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("text_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         std::ofstream lng(dir / "x.LNG", std::ios::binary);
-        for (int i = 0; i < 28; ++i)
-            lng << "text " << i << ";\r\n";
+        for (int i = 0; i < 28; ++i) lng << "text " << i << ";\r\n";
         lng.close();
         settings.language.loadLanguage((dir.string() + "/").c_str(), "x");
     }
     ~TextFileTest() override { fs::remove_all(dir); }
 
-    std::string writeFile(const std::string& name, const std::string& bytes)
-    {
+    std::string writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream f(dir / name, std::ios::binary);
         f << bytes;
         return (dir / name).string();
     }
-    std::string readFile(const std::string& path)
-    {
+    std::string readFile(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
     }
 };
 
-TEST_F(TextFileTest, LoadsTextInsertingAtTheCursor)
-{
+TEST_F(TextFileTest, LoadsTextInsertingAtTheCursor) {
     Text& t = make(20, 5);
     t.statusSink = &sink;
     fill(t, "<>", 1);
-    std::string path = writeFile("in.txt", "a\tb\r\nc\x1A" "after the end");
+    std::string path = writeFile("in.txt",
+                                 "a\tb\r\nc\x1A"
+                                 "after the end");
     EXPECT_EQ(t.loadFile(path.c_str()), 5);
     EXPECT_EQ(content(t), "<a b\nc>");  // the wrap turned the tab into a blank
     EXPECT_EQ(t.cursor, 1);
@@ -171,11 +159,12 @@ TEST_F(TextFileTest, LoadsTextInsertingAtTheCursor)
     EXPECT_TRUE(sink.messages.empty());
 }
 
-TEST_F(TextFileTest, RefusesAControlByteAndSaysSo)
-{
+TEST_F(TextFileTest, RefusesAControlByteAndSaysSo) {
     Text& t = make(20, 5);
     t.statusSink = &sink;
-    std::string path = writeFile("bin.dat", "ab\x01" "cd");
+    std::string path = writeFile("bin.dat",
+                                 "ab\x01"
+                                 "cd");
     EXPECT_EQ(t.loadFile(path.c_str()), 0);
     EXPECT_EQ(t.length, 0);
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -185,8 +174,7 @@ TEST_F(TextFileTest, RefusesAControlByteAndSaysSo)
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
-TEST_F(TextFileTest, CutsAFileToTheFreeRoom)
-{
+TEST_F(TextFileTest, CutsAFileToTheFreeRoom) {
     settings.textCapacity = 20;
     Text& t = make(30, 5, "123456789", 9);
     std::string path = writeFile("long.txt", "abcdefghijklmnopqrstuvwxyz");
@@ -196,8 +184,7 @@ TEST_F(TextFileTest, CutsAFileToTheFreeRoom)
     EXPECT_EQ(t.loadFile(path.c_str()), 0);  // full
 }
 
-TEST_F(TextFileTest, SavesNewlinesAsCrLfWithTheTrailer)
-{
+TEST_F(TextFileTest, SavesNewlinesAsCrLfWithTheTrailer) {
     Text& t = make(10, 5, "abcdefghijkl mno\nx");  // wrapped rows are one line on disk
     std::string path = (dir / "out.txt").string();
     EXPECT_TRUE(t.saveFile(path.c_str(), "T"));
@@ -206,29 +193,24 @@ TEST_F(TextFileTest, SavesNewlinesAsCrLfWithTheTrailer)
     EXPECT_EQ(readFile(path), "abcdefghijkl mno\r\nx");
 }
 
-TEST_F(TextFileTest, SaveReportsFailure)
-{
+TEST_F(TextFileTest, SaveReportsFailure) {
     Text& t = make(10, 5, "abc\n");
     EXPECT_FALSE(t.saveFile((dir / "no" / "such" / "dir.txt").string().c_str(), "T"));
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full to fail the write";
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the write";
     EXPECT_FALSE(t.saveFile("/dev/full", "T"));
 }
 
-TEST_F(TextFileTest, MoreParagraphsThanRowsLoadsEditsAndSavesWhole)
-{
+TEST_F(TextFileTest, MoreParagraphsThanRowsLoadsEditsAndSavesWhole) {
     settings.textCapacity = 1600;
     settings.rowCapacity = 100;
     Text& t = make(20, 10);
     std::string file;
-    for (int i = 0; i < 300; ++i)
-        file += std::to_string(i % 10) + "\r\n";
+    for (int i = 0; i < 300; ++i) file += std::to_string(i % 10) + "\r\n";
     std::string path = writeFile("many.txt", file);
     ASSERT_EQ(t.loadFile(path.c_str()), 600);
 
     type(t, "x");
-    for (int i = 0; i < 100; ++i)
-        t.handleKey(Key::pageDown);  // as far as it goes
+    for (int i = 0; i < 100; ++i) t.handleKey(Key::pageDown);  // as far as it goes
     EXPECT_LE(t.rows.rowCount(), 100);
     EXPECT_EQ(t.currentRow(), t.rows.rowCount() - 1);
     EXPECT_LT(t.cursor, t.rows.cutOffset());

@@ -10,8 +10,8 @@ namespace {
 using namespace std::string_literals;
 
 struct Expect {
-    int col, row;       // cursor afterwards
-    TextAttr attr;      // drawing attribute afterwards
+    int col, row;   // cursor afterwards
+    TextAttr attr;  // drawing attribute afterwards
 };
 
 struct SequenceCase {
@@ -52,8 +52,22 @@ const SequenceCase sequenceCases[] = {
     {"ELWholeLine", "\x1b[2K", {10, 5, 0x07}, 79, 5, ' ', 0x07},
     {"UnknownFinalIgnored", "\x1b[5;5zQ", {11, 5, 0x07}, 10, 5, 'Q', 0x07},
     {"PrivateIgnored", "\x1b[?25lQ", {11, 5, 0x07}, 10, 5, 'Q', 0x07},
-    {"OtherEscapeIgnored", "\x1b" "7Q", {11, 5, 0x07}, 10, 5, 'Q', 0x07},
-    {"AvatarAttr", "\x16\x01\x1e" "B", {11, 5, 0x1E}, 10, 5, 'B', 0x1E},
+    {"OtherEscapeIgnored",
+     "\x1b"
+     "7Q",
+     {11, 5, 0x07},
+     10,
+     5,
+     'Q',
+     0x07},
+    {"AvatarAttr",
+     "\x16\x01\x1e"
+     "B",
+     {11, 5, 0x1E},
+     10,
+     5,
+     'B',
+     0x1E},
     {"AvatarBlink", "\x16\x01\x1f\x16\x02", {10, 5, 0x9F}, 0, 0, ' ', 0x07},
     {"AvatarUp", "\x16\x03", {10, 4, 0x07}, 0, 0, ' ', 0x07},
     {"AvatarDown", "\x16\x04", {10, 6, 0x07}, 0, 0, ' ', 0x07},
@@ -80,7 +94,8 @@ TEST_P(ConsoleSequence, Interprets) {
     EXPECT_EQ(console.cursorCol(), c.after.col);
     EXPECT_EQ(console.cursorRow(), c.after.row);
     EXPECT_EQ(console.attr(), c.after.attr);
-    EXPECT_EQ(console.cell(c.cellCol, c.cellRow), (Console::Cell{static_cast<std::uint8_t>(c.ch), c.cellAttr}));
+    EXPECT_EQ(console.cell(c.cellCol, c.cellRow),
+              (Console::Cell{static_cast<std::uint8_t>(c.ch), c.cellAttr}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ConsoleSequence, ::testing::ValuesIn(sequenceCases),
@@ -152,9 +167,12 @@ TEST(Console, ParametersAreCappedAndTheSequenceStillEnds) {
 }
 
 TEST(Console, TruncatedSequencesSwallowOnlyThemselves) {
-    struct { std::string bytes; std::string row; } cases[] = {
-        {"\x1b[12", ""}, {"\x1b[12\x18ok", "ok"}, {"\x1b[3\x1b[1;1Hok", "ok"}, {"\x16", ""},
-        {"\x16\x08\x01", ""}, {"\x16\x0a\x01\x02", ""}, {"\x16\x7fok", "ok"}, {"\x1b[1;2\xffok", "ok"},
+    struct {
+        std::string bytes;
+        std::string row;
+    } cases[] = {
+        {"\x1b[12", ""},      {"\x1b[12\x18ok", "ok"},  {"\x1b[3\x1b[1;1Hok", "ok"}, {"\x16", ""},
+        {"\x16\x08\x01", ""}, {"\x16\x0a\x01\x02", ""}, {"\x16\x7fok", "ok"},        {"\x1b[1;2\xffok", "ok"},
     };
     for (auto& c : cases) {
         Console console(25);
@@ -205,8 +223,8 @@ TEST(Console, BandScrollFillsWithTheGivenColour) {
 TEST(Console, InsertAndDeleteLine) {
     struct Case {
         const char* name;
-        std::string bytes;      // after the rows are labelled a, b, c, ...
-        const char* rows;       // the first character of rows 0..24 afterwards
+        std::string bytes;  // after the rows are labelled a, b, c, ...
+        const char* rows;   // the first character of rows 0..24 afterwards
     } cases[] = {
         {"DeleteTwo", "\x1b[3;1H\x1b[2M", "abefghijklmnopqrstuvwxy  "},
         {"InsertTwo", "\x1b[3;1H\x1b[2L", "ab  cdefghijklmnopqrstuvw"},

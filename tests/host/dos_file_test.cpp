@@ -45,12 +45,8 @@ TEST_F(DosFileTest, TextReadingFollowsDos) {
     struct Case {
         std::string bytes, text;
     } cases[] = {
-        {"a\r\nb\r\n", "a\nb\n"},
-        {"a\nb", "a\nb"},
-        {"lone\rcr", "lone\rcr"},
-        {"cut\x1Ahere", "cut"},
-        {"ends in cr\r", "ends in cr\r"},
-        {"\x1A", ""},
+        {"a\r\nb\r\n", "a\nb\n"},         {"a\nb", "a\nb"}, {"lone\rcr", "lone\rcr"}, {"cut\x1Ahere", "cut"},
+        {"ends in cr\r", "ends in cr\r"}, {"\x1A", ""},
     };
     for (const auto& c : cases) {
         put("t", c.bytes);
@@ -138,7 +134,8 @@ TEST_F(DosFileTest, OnlyRegularFilesAreReadAndNoOpenWaits) {
 // worth a line, and without a host nothing is told.
 TEST_F(DosFileTest, AFileTakenAsMissingIsLoggedWithItsWholePath) {
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-    const std::string line = "Taken as missing, not a regular file: " + (fs::canonical(dir) / "fifo").string();
+    const std::string line =
+        "Taken as missing, not a regular file: " + (fs::canonical(dir) / "fifo").string();
     fs::path previous = fs::current_path();
     fs::current_path(dir);
     {

@@ -16,11 +16,11 @@ TEST(KeyCodes, ControlCharactersAreTheirLetterLessAt) {
         KeyCode key;
         char letter;
     } cases[] = {
-        {Key::ctrlA, 'A'}, {Key::ctrlB, 'B'}, {Key::ctrlC, 'C'}, {Key::ctrlD, 'D'}, {Key::ctrlE, 'E'},
-        {Key::ctrlF, 'F'}, {Key::ctrlG, 'G'}, {Key::backspace, 'H'}, {Key::tab, 'I'}, {Key::ctrlJ, 'J'},
-        {Key::ctrlK, 'K'}, {Key::ctrlL, 'L'}, {Key::enter, 'M'}, {Key::ctrlN, 'N'}, {Key::ctrlO, 'O'},
-        {Key::ctrlP, 'P'}, {Key::ctrlQ, 'Q'}, {Key::ctrlR, 'R'}, {Key::ctrlS, 'S'}, {Key::ctrlT, 'T'},
-        {Key::ctrlU, 'U'}, {Key::ctrlV, 'V'}, {Key::ctrlW, 'W'}, {Key::ctrlX, 'X'}, {Key::ctrlY, 'Y'},
+        {Key::ctrlA, 'A'}, {Key::ctrlB, 'B'},  {Key::ctrlC, 'C'},     {Key::ctrlD, 'D'}, {Key::ctrlE, 'E'},
+        {Key::ctrlF, 'F'}, {Key::ctrlG, 'G'},  {Key::backspace, 'H'}, {Key::tab, 'I'},   {Key::ctrlJ, 'J'},
+        {Key::ctrlK, 'K'}, {Key::ctrlL, 'L'},  {Key::enter, 'M'},     {Key::ctrlN, 'N'}, {Key::ctrlO, 'O'},
+        {Key::ctrlP, 'P'}, {Key::ctrlQ, 'Q'},  {Key::ctrlR, 'R'},     {Key::ctrlS, 'S'}, {Key::ctrlT, 'T'},
+        {Key::ctrlU, 'U'}, {Key::ctrlV, 'V'},  {Key::ctrlW, 'W'},     {Key::ctrlX, 'X'}, {Key::ctrlY, 'Y'},
         {Key::ctrlZ, 'Z'}, {Key::escape, '['},
     };
     for (const Case& c : cases) EXPECT_EQ(c.key, c.letter - '@') << "Ctrl-" << c.letter;
@@ -34,10 +34,9 @@ TEST(KeyCodes, AltLettersFollowTheKeyboardRows) {
         int firstScan;
     } rows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
     const KeyCode byLetter[26] = {
-        Key::altA, Key::altB, Key::altC, Key::altD, Key::altE, Key::altF, Key::altG,
-        Key::altH, Key::altI, Key::altJ, Key::altK, Key::altL, Key::altM, Key::altN,
-        Key::altO, Key::altP, Key::altQ, Key::altR, Key::altS, Key::altT, Key::altU,
-        Key::altV, Key::altW, Key::altX, Key::altY, Key::altZ,
+        Key::altA, Key::altB, Key::altC, Key::altD, Key::altE, Key::altF, Key::altG, Key::altH, Key::altI,
+        Key::altJ, Key::altK, Key::altL, Key::altM, Key::altN, Key::altO, Key::altP, Key::altQ, Key::altR,
+        Key::altS, Key::altT, Key::altU, Key::altV, Key::altW, Key::altX, Key::altY, Key::altZ,
     };
     int seen = 0;
     for (const Row& r : rows) {
@@ -57,17 +56,26 @@ TEST(KeyCodes, FunctionKeysRunInBlocks) {
         int firstScan;
         int f11Scan;
     } blocks[] = {
-        {"plain", {Key::f1, Key::f2, Key::f3, Key::f4, Key::f5, Key::f6, Key::f7, Key::f8, Key::f9, Key::f10,
-                   Key::f11, Key::f12}, 0x3B, 0x85},
-        {"Shift", {Key::shiftF1, Key::shiftF2, Key::shiftF3, Key::shiftF4, Key::shiftF5, Key::shiftF6,
-                   Key::shiftF7, Key::shiftF8, Key::shiftF9, Key::shiftF10, Key::shiftF11, Key::shiftF12},
-         0x54, 0x87},
-        {"Ctrl", {Key::ctrlF1, Key::ctrlF2, Key::ctrlF3, Key::ctrlF4, Key::ctrlF5, Key::ctrlF6, Key::ctrlF7,
-                  Key::ctrlF8, Key::ctrlF9, Key::ctrlF10, Key::ctrlF11, Key::ctrlF12},
-         0x5E, 0x89},
-        {"Alt", {Key::altF1, Key::altF2, Key::altF3, Key::altF4, Key::altF5, Key::altF6, Key::altF7,
-                 Key::altF8, Key::altF9, Key::altF10, Key::altF11, Key::altF12},
-         0x68, 0x8B},
+        {"plain",
+         {Key::f1, Key::f2, Key::f3, Key::f4, Key::f5, Key::f6, Key::f7, Key::f8, Key::f9, Key::f10, Key::f11,
+          Key::f12},
+         0x3B,
+         0x85},
+        {"Shift",
+         {Key::shiftF1, Key::shiftF2, Key::shiftF3, Key::shiftF4, Key::shiftF5, Key::shiftF6, Key::shiftF7,
+          Key::shiftF8, Key::shiftF9, Key::shiftF10, Key::shiftF11, Key::shiftF12},
+         0x54,
+         0x87},
+        {"Ctrl",
+         {Key::ctrlF1, Key::ctrlF2, Key::ctrlF3, Key::ctrlF4, Key::ctrlF5, Key::ctrlF6, Key::ctrlF7,
+          Key::ctrlF8, Key::ctrlF9, Key::ctrlF10, Key::ctrlF11, Key::ctrlF12},
+         0x5E,
+         0x89},
+        {"Alt",
+         {Key::altF1, Key::altF2, Key::altF3, Key::altF4, Key::altF5, Key::altF6, Key::altF7, Key::altF8,
+          Key::altF9, Key::altF10, Key::altF11, Key::altF12},
+         0x68,
+         0x8B},
     };
     for (const Block& b : blocks) {
         for (int i = 0; i < 10; ++i) EXPECT_EQ(b.keys[i], (b.firstScan + i) << 8) << b.name << " F" << i + 1;
@@ -106,9 +114,10 @@ TEST(KeyCodes, AltDigitsAndNoTwoNamesShareAnExtendedCode) {
                                 Key::alt6, Key::alt7, Key::alt8, Key::alt9, Key::alt0};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(digits[i], (0x78 + i) << 8) << "digit key " << i + 1;
     std::set<KeyCode> codes(std::begin(digits), std::end(digits));
-    for (KeyCode k : {Key::altP, Key::altK, Key::altB, Key::f1, Key::home, Key::up, Key::pageUp, Key::left,
-                      Key::right, Key::end, Key::down, Key::pageDown, Key::insert, Key::del, Key::altF1,
-                      Key::altF10, Key::ctrlLeft, Key::ctrlRight, Key::ctrlEnd, Key::ctrlHome,
+    for (KeyCode k : {Key::altP,      Key::altK,           Key::altB,           Key::f1,      Key::home,
+                      Key::up,        Key::pageUp,         Key::left,           Key::right,   Key::end,
+                      Key::down,      Key::pageDown,       Key::insert,         Key::del,     Key::altF1,
+                      Key::altF10,    Key::ctrlLeft,       Key::ctrlRight,      Key::ctrlEnd, Key::ctrlHome,
                       Key::altEscape, Key::altKeypadMinus, Key::ctrlPrintScreen})
         EXPECT_TRUE(codes.insert(k).second) << "code " << k << " named twice";
 }
@@ -118,10 +127,17 @@ TEST(KeyCodes, AltFunctionIndexOnlyForAltF1ToAltF10) {
         KeyCode key;
         int index;
     } cases[] = {
-        {Key::altF1, 0},  {Key::altF2, 1},   {Key::altF9, 8},  {Key::altF10, 9},
-        {Key::altF11, -1}, {Key::ctrlF10, -1}, {Key::f1, -1}, {Key::ctrlPrintScreen, -1},
+        {Key::altF1, 0},
+        {Key::altF2, 1},
+        {Key::altF9, 8},
+        {Key::altF10, 9},
+        {Key::altF11, -1},
+        {Key::ctrlF10, -1},
+        {Key::f1, -1},
+        {Key::ctrlPrintScreen, -1},
         {static_cast<KeyCode>(Key::altF1 + 1), -1},  // low byte set: a character, not Alt-F1
-        {0x68, -1}, {0, -1},
+        {0x68, -1},
+        {0, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(Key::altFunctionIndex(c.key), c.index) << "code " << c.key;
 }

@@ -10,10 +10,9 @@ struct Case {
 };
 
 inline constexpr Case cases[] = {
-    {"English", true},    {"Deutsch", true},     {"Deutsch.v2", true},       {"Pt-Br", true},
-    {"..", false},        {"a..b", false},       {"../etc/passwd", false},   {"../Evil", false},
-    {"a/b", false},       {"/English", false},   {"sub/Evil", false},        {"a\\b", false},
-    {"sub\\Evil", false},
+    {"English", true},   {"Deutsch", true},        {"Deutsch.v2", true}, {"Pt-Br", true}, {"..", false},
+    {"a..b", false},     {"../etc/passwd", false}, {"../Evil", false},   {"a/b", false},  {"/English", false},
+    {"sub/Evil", false}, {"a\\b", false},          {"sub\\Evil", false},
 };
 
 }  // namespace languagenames

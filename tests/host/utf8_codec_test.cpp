@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 struct Timed {
@@ -22,7 +21,8 @@ std::string keysOf(const std::vector<Timed>& arrivals) {
         codec.poll(a.tick);
         for (char b : a.bytes) {
             std::uint8_t key = 0;
-            if (codec.decode(static_cast<std::uint8_t>(b), a.tick, key)) keys.push_back(static_cast<char>(key));
+            if (codec.decode(static_cast<std::uint8_t>(b), a.tick, key))
+                keys.push_back(static_cast<char>(key));
         }
     }
     return keys;
@@ -40,13 +40,26 @@ TEST(Utf8Codec, InputBecomesOneKeyPerCharacter) {
         {"two bytes: Omega is 0xEA", {{"\xCE\xA9", 0}}, "\xEA"},
         {"three bytes: a box corner, the shade", {{"\xE2\x95\x94\xE2\x96\x91", 0}}, "\xC9\xB0"},
         {"three bytes: no-break space is 0xFF", {{"\xC2\xA0", 0}}, "\xFF"},
-        {"outside code page 437: euro sign", {{"a\xE2\x82\xAC" "b", 0}}, "a?b"},
+        {"outside code page 437: euro sign",
+         {{"a\xE2\x82\xAC"
+           "b",
+           0}},
+         "a?b"},
         {"four bytes: an emoji is one ?", {{"\xF0\x9F\x98\x80", 0}}, "?"},
         {"the glyph of a control cell is no control key", {{"\xE2\x98\xBA", 0}}, "?"},
-        {"a stray continuation byte is dropped", {{"a\x80" "b\xBF", 0}}, "ab"},
+        {"a stray continuation byte is dropped",
+         {{"a\x80"
+           "b\xBF",
+           0}},
+         "ab"},
         {"bytes UTF-8 never uses are dropped", {{"\xC0\xAF\xC1\xBF\xF5\x80\xFF", 0}}, ""},
         {"overlong and surrogate forms are dropped", {{"\xE0\x80\xAF\xED\xA0\x80\xF0\x80\x80\xAF", 0}}, ""},
-        {"a character cut by the next one", {{"\xC3" "a\xE2\x95" "b", 0}}, "ab"},
+        {"a character cut by the next one",
+         {{"\xC3"
+           "a\xE2\x95"
+           "b",
+           0}},
+         "ab"},
         {"a character cut by Esc keeps the Esc", {{"\xE2\x95\x1B[A", 0}}, "\x1B[A"},
         {"split across reads in time", {{"\xE2", 0}, {"\x95", 1}, {"\x94", Utf8Codec::waitTicks}}, "\xC9"},
         {"split by the key time-out: nothing", {{"\xC3", 0}, {"\xA9", late}}, ""},
@@ -106,7 +119,10 @@ TEST(Utf8Codec, DriverCodesStayBytesAndTheirParametersToo) {
         {"ANSI position and colour around box text", "\x1B[2;5H\xC9\xCD\x1B[1;37;44m\xBB",
          "\x1B[2;5H╔═\x1B[1;37;44m╗"},
         {"a sequence split across writes", "\x1B[1", "\x1B[1"},
-        {"Avatar colour: its attribute byte stays", "\x16\x01\xB4" "\xB4", "\x16\x01\xB4┤"},
+        {"Avatar colour: its attribute byte stays",
+         "\x16\x01\xB4"
+         "\xB4",
+         "\x16\x01\xB4┤"},
         {"Avatar goto: row and column stay", "\x16\x08\x81\x82\x82", "\x16\x08\x81\x82é"},
         {"Avatar scroll: five parameters stay", "\x16\x0A\x01\x06\x01\x17\x50\xDB",
          "\x16\x0A\x01\x06\x01\x17\x50█"},
@@ -126,16 +142,23 @@ TEST(Utf8Codec, DriverCodesStayBytesAndTheirParametersToo) {
     codec.encode("\x16\x01", 2, out);
     codec.encode("\x9F", 1, out);
     codec.encode("\x9F", 1, out);
-    EXPECT_EQ(out, "\x16\x01\x9F" "ƒ");
+    EXPECT_EQ(out,
+              "\x16\x01\x9F"
+              "ƒ");
 }
 
 TEST(Utf8Codec, FilesConvertBothWaysKeepingLineEnds) {
-    std::string cp437 = "Caf\x82 \xEA\r\n> r\x81" "ckw\xE4rts\r\n\x1A";
+    std::string cp437 =
+        "Caf\x82 \xEA\r\n> r\x81"
+        "ckw\xE4rts\r\n\x1A";
     std::string utf8 = Utf8Codec::fromCodePage437(cp437);
     EXPECT_EQ(utf8, "Café Ω\r\n> rückwΣrts\r\n\x1A");
     EXPECT_EQ(Utf8Codec::toCodePage437(utf8), cp437);
     // Broken and foreign characters become one "?" each; nothing else moves.
-    EXPECT_EQ(Utf8Codec::toCodePage437("a\xC3" "b\xE2\x82\xAC" "c\x80\r\n\xE2\x95"), "a?b?c?\r\n?");
+    EXPECT_EQ(Utf8Codec::toCodePage437("a\xC3"
+                                       "b\xE2\x82\xAC"
+                                       "c\x80\r\n\xE2\x95"),
+              "a?b?c?\r\n?");
 }
 
 }  // namespace

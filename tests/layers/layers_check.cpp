@@ -45,7 +45,8 @@ const Layer* layerOf(const std::string& path) {
     const Layer* found = nullptr;
     for (const Layer& l : layers) {
         std::string prefix = l.folder + "/";
-        bool direct = path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos;
+        bool direct =
+            path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos;
         if (direct) found = &l;
     }
     return found;
@@ -55,12 +56,12 @@ const Layer* layerOf(const std::string& path) {
 // host may include them.
 bool isPosixHeader(const std::string& name) {
     static const std::set<std::string> names = {
-        "aio.h",    "arpa/inet.h", "cpio.h",     "dirent.h", "dlfcn.h",   "fcntl.h",     "fnmatch.h",
-        "ftw.h",    "glob.h",      "grp.h",      "iconv.h",  "langinfo.h", "libgen.h",   "mqueue.h",
-        "netdb.h",  "nl_types.h",  "poll.h",     "pthread.h", "pty.h",    "pwd.h",       "regex.h",
-        "sched.h",  "search.h",    "semaphore.h", "signal.h", "spawn.h",  "strings.h",   "syslog.h",
-        "tar.h",    "termios.h",   "ulimit.h",   "unistd.h", "utime.h",   "utmp.h",      "utmpx.h",
-        "wordexp.h", "linux/fs.h", "util.h",     "libutil.h"};
+        "aio.h",     "arpa/inet.h", "cpio.h",      "dirent.h",  "dlfcn.h",    "fcntl.h",   "fnmatch.h",
+        "ftw.h",     "glob.h",      "grp.h",       "iconv.h",   "langinfo.h", "libgen.h",  "mqueue.h",
+        "netdb.h",   "nl_types.h",  "poll.h",      "pthread.h", "pty.h",      "pwd.h",     "regex.h",
+        "sched.h",   "search.h",    "semaphore.h", "signal.h",  "spawn.h",    "strings.h", "syslog.h",
+        "tar.h",     "termios.h",   "ulimit.h",    "unistd.h",  "utime.h",    "utmp.h",    "utmpx.h",
+        "wordexp.h", "linux/fs.h",  "util.h",      "libutil.h"};
     for (const char* prefix : {"sys/", "netinet/", "arpa/", "net/", "linux/", "bits/"})
         if (name.rfind(prefix, 0) == 0) return true;
     return names.count(name) != 0;

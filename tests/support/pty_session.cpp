@@ -90,7 +90,8 @@ bool PtySession::startOnSocket(const Spawn& spawn, const std::vector<int>& at, b
         int none = ::open("/dev/null", O_RDWR);
         if (none < 0) ::_exit(126);
         for (int standard : {0, 1})
-            if (std::find(at.begin(), at.end(), standard) == at.end() && ::dup2(none, standard) < 0) ::_exit(126);
+            if (std::find(at.begin(), at.end(), standard) == at.end() && ::dup2(none, standard) < 0)
+                ::_exit(126);
         if (quietErrors && ::dup2(none, 2) < 0) ::_exit(126);
         for (int target : at)
             if (target != farEnd && ::dup2(farEnd, target) < 0) ::_exit(126);
@@ -134,8 +135,7 @@ bool PtySession::pumpUntil(const std::function<bool()>& done, int timeoutMs, boo
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
         if (stopAtExit && ended) {
-            while (readSome(0)) {
-            }
+            while (readSome(0)) {}
             return done();
         }
         int left = msLeft(end);
@@ -174,8 +174,7 @@ bool PtySession::waitExit(int timeoutMs) {
         if (ended) {
             // What the program wrote just before it ended may still wait
             // on the line: take it, or the last screen is missed.
-            while (readSome(0)) {
-            }
+            while (readSome(0)) {}
             return true;
         }
         int left = msLeft(end);
@@ -233,8 +232,7 @@ int PtySession::relayThrough(const Spawn& spawn, int timeoutMs) {
         relay.reap(false);
     }
     // What the program wrote last, after it ended.
-    while (relay.readSome(0)) {
-    }
+    while (relay.readSome(0)) {}
     return relay.ended ? relay.status : -1;
 }
 

@@ -34,14 +34,25 @@ std::unique_ptr<Terminal> makeDriver(Kind kind) {
 }
 
 const DriverCase driverCases[] = {
-    {"AnsiColourBrightOnBlue", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x1b[0;1;33;44m", ""},
-    {"AnsiColourBlinkBright", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x9F); }, "\x1b[0;5;1;37;44m", ""},
+    {"AnsiColourBrightOnBlue", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x1b[0;1;33;44m",
+     ""},
+    {"AnsiColourBlinkBright", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x9F); }, "\x1b[0;5;1;37;44m",
+     ""},
     {"AnsiColourPlain", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x47); }, "\x1b[0;37;41m", ""},
     {"AnsiColourMapping", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x61); }, "\x1b[0;34;43m", ""},
-    {"AnsiSameColourOnce", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0x1E); t.setColor(0x1E); },
+    {"AnsiSameColourOnce", Kind::ansi, 0, 0,
+     [](Terminal& t) {
+         t.setColor(0x1E);
+         t.setColor(0x1E);
+     },
      "\x1b[0;1;33;44m", ""},
     {"AnsiZeroThenSameColourAgain", Kind::ansi, 0, 0,
-     [](Terminal& t) { t.setColor(0x07); t.setColor(0); t.setColor(0x07); }, "\x1b[0;37;40m\x1b[0;37;40m", ""},
+     [](Terminal& t) {
+         t.setColor(0x07);
+         t.setColor(0);
+         t.setColor(0x07);
+     },
+     "\x1b[0;37;40m\x1b[0;37;40m", ""},
     {"AnsiZeroSendsNothing", Kind::ansi, 0, 0, [](Terminal& t) { t.setColor(0); }, "", ""},
     {"AnsiUp", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 2); }, "\x1b[3A", ""},
     {"AnsiDown", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 9); }, "\x1b[4B", ""},
@@ -52,13 +63,17 @@ const DriverCase driverCases[] = {
     {"AnsiClearToEol", Kind::ansi, 3, 3, [](Terminal& t) { t.clearToEol(); }, "\x1b[K", ""},
     {"AnsiClearScreenHomes", Kind::ansi, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H", ""},
     {"AnsiScrollRefused", Kind::ansi, 0, 0,
-     [](Terminal& t) { EXPECT_FALSE(t.scrollUp(2, 10, 1)); EXPECT_FALSE(t.scrollDown(2, 10, 1)); }, "", ""},
+     [](Terminal& t) {
+         EXPECT_FALSE(t.scrollUp(2, 10, 1));
+         EXPECT_FALSE(t.scrollDown(2, 10, 1));
+     },
+     "", ""},
     // Delete line at the band's first row and insert line at its last (or
     // the reverse): the rows below the band come back where they were.
     {"LineCodesScrollUp", Kind::ansiLineCodes, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollUp(5, 22, 1)); },
      "\x1b[5B\x1b[1M\x1b[17B\x1b[1L", ""},
-    {"LineCodesScrollDown", Kind::ansiLineCodes, 10, 3, [](Terminal& t) { EXPECT_TRUE(t.scrollDown(5, 22, 1)); },
-     "\x1b[23;1H\x1b[1M\x1b[17A\x1b[1L", ""},
+    {"LineCodesScrollDown", Kind::ansiLineCodes, 10, 3,
+     [](Terminal& t) { EXPECT_TRUE(t.scrollDown(5, 22, 1)); }, "\x1b[23;1H\x1b[1M\x1b[17A\x1b[1L", ""},
     {"LineCodesScrollUpTwoFromTheBandTop", Kind::ansiLineCodes, 0, 2,
      [](Terminal& t) { EXPECT_TRUE(t.scrollUp(2, 10, 2)); }, "\x1b[2M\x1b[7B\x1b[2L", ""},
     {"LineCodesScrollOfOneRow", Kind::ansiLineCodes, 0, 7,
@@ -71,20 +86,37 @@ const DriverCase driverCases[] = {
      },
      "", ""},
     {"LineCodesLeaveTheRestAsItWas", Kind::ansiLineCodes, 10, 5,
-     [](Terminal& t) { t.setColor(0x1E); t.gotoXY(11, 5); t.clearToEol(); },
+     [](Terminal& t) {
+         t.setColor(0x1E);
+         t.gotoXY(11, 5);
+         t.clearToEol();
+     },
      "\x1b[0;1;33;44m\x1b[1C\x1b[K", ""},
     {"AvatarColour", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x16\x01\x1e", ""},
-    {"AvatarColourWithBlink", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x9F); }, "\x16\x01\x1f\x16\x02", ""},
-    {"AvatarSameColourOnce", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); t.setColor(0x1E); },
+    {"AvatarColourWithBlink", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x9F); },
+     "\x16\x01\x1f\x16\x02", ""},
+    {"AvatarSameColourOnce", Kind::avatar, 0, 0,
+     [](Terminal& t) {
+         t.setColor(0x1E);
+         t.setColor(0x1E);
+     },
      "\x16\x01\x1e", ""},
     {"AvatarZeroThenSameColourAgain", Kind::avatar, 0, 0,
-     [](Terminal& t) { t.setColor(0x1E); t.setColor(0); t.setColor(0x1E); }, "\x16\x01\x1e\x16\x01\x1e", ""},
-    {"AvatarStepDownRight", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(11, 6); }, "\x16\x04\x16\x06", ""},
+     [](Terminal& t) {
+         t.setColor(0x1E);
+         t.setColor(0);
+         t.setColor(0x1E);
+     },
+     "\x16\x01\x1e\x16\x01\x1e", ""},
+    {"AvatarStepDownRight", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(11, 6); }, "\x16\x04\x16\x06",
+     ""},
     {"AvatarStepUpLeft", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(9, 4); }, "\x16\x03\x16\x05", ""},
-    {"AvatarTwoRightIsAbsolute", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(12, 5); }, "\x16\x08\x06\x0d", ""},
+    {"AvatarTwoRightIsAbsolute", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(12, 5); },
+     "\x16\x08\x06\x0d", ""},
     {"AvatarSamePlace", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(10, 5); }, "", ""},
     {"AvatarClearToEol", Kind::avatar, 3, 3, [](Terminal& t) { t.clearToEol(); }, "\x16\x07", ""},
-    {"AvatarClearScreenIsAnsi", Kind::avatar, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H", ""},
+    {"AvatarClearScreenIsAnsi", Kind::avatar, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H",
+     ""},
     {"AvatarScrollUpRaw", Kind::avatar, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollUp(2, 21, 1)); }, "",
      "\x16\x0a\x01\x03\x01\x16\x50"},
     {"AvatarScrollDownRaw", Kind::avatar, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollDown(0, 23, 2)); }, "",
@@ -145,9 +177,9 @@ TEST_P(CheapestMove, SendsTheShorterOfMoveAndRewrite) {
     host.values.connectionSpeed = 38400;
     const std::string text = "hello world";
     for (int i = 0; i < static_cast<int>(text.size()); ++i)
-        host.console().setCell(10 + i, 5,
-                               Console::Cell{static_cast<std::uint8_t>(text[i]),
-                                             10 + i == c.oddCol ? TextAttr(0x70) : c.cells});
+        host.console().setCell(
+            10 + i, 5,
+            Console::Cell{static_cast<std::uint8_t>(text[i]), 10 + i == c.oddCol ? TextAttr(0x70) : c.cells});
     auto driver = makeDriver(c.kind);
     driver->setColor(c.colour);
     host.console().setCursor(10, 5);
@@ -164,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CheapestMove, ::testing::ValuesIn(moveCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DriverRaw, AvatarScrollSendsNothingWithoutACallerOnALine) {
-    struct { std::int32_t speed; bool remoteOn; } cases[] = {{0, true}, {-1, true}, {2400, false}};
+    struct {
+        std::int32_t speed;
+        bool remoteOn;
+    } cases[] = {{0, true}, {-1, true}, {2400, false}};
     for (auto c : cases) {
         ScriptedHost host;
         host.values.connectionSpeed = c.speed;

@@ -151,7 +151,10 @@ const KeyCase keyCases[] = {
     // Escape as the key map has it
     {"lone escape", {caller("\x1b"), caller("q", 30)}, {Key::escape, 'q'}},
     {"escape and a letter", {caller("\x1bx")}, {Key::escape, 'x'}},
-    {"escape and a digit", {caller("\x1b" "5")}, {Key::escape, '5'}},
+    {"escape and a digit",
+     {caller("\x1b"
+             "5")},
+     {Key::escape, '5'}},
     {"two lone escapes", {caller("\x1b\x1b"), caller("q", 40)}, {Key::escape, Key::escape, 'q'}},
     {"escape escape letter", {caller("\x1b\x1bx")}, {Key::escape, Key::escape, 'x'}},
     {"escape then a sequence", {caller("\x1b\x1b\x1b[A")}, {Key::escape, Key::up}},
@@ -161,7 +164,8 @@ const KeyCase keyCases[] = {
     {"second byte in time", {caller("\x1b"), caller("[", 8), caller("A", 16)}, {Key::up}},
     {"second byte too late", {caller("\x1b"), caller("[A", 9)}, {Key::escape, '[', 'A'}},
     {"third byte too late", {caller("\x1b["), caller("A", 9)}, {Key::escape, '[', 'A'}},
-    {"slow sequence in time", {caller("\x1b[1"), caller(";", 8), caller("5", 16), caller("D", 24)},
+    {"slow sequence in time",
+     {caller("\x1b[1"), caller(";", 8), caller("5", 16), caller("D", 24)},
      {Key::ctrlLeft}},
     {"sequence cut by its time-out", {caller("\x1b[1;5"), caller("Dx", 9)}, {'D', 'x'}},
     {"tilde too late", {caller("\x1b[3"), caller("~", 9)}, {'~'}},
@@ -194,13 +198,12 @@ TEST_P(KeyTable, DecodesToKeys) {
     EXPECT_FALSE(host.inputPending());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, KeyTable, ::testing::ValuesIn(keyCases),
-                         [](const auto& test) {
-                             std::string n = test.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, KeyTable, ::testing::ValuesIn(keyCases), [](const auto& test) {
+    std::string n = test.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 // What the caller's 0x7F means, by what the terminal answered and when.
 enum class Ask { no, yes, fixedBackspace, fixedDelete };
@@ -221,13 +224,29 @@ const RuboutCase ruboutCases[] = {
     {"fixed as delete", Ask::fixedDelete, {caller("\x7f")}, {Key::rubout}},
     {"fixed meaning ignores an answer", Ask::fixedDelete, {caller(vtAnswer + "\x7f")}, {Key::rubout}},
     {"VT answer first", Ask::yes, {caller(vtAnswer + "\x7f")}, {Key::backspace}},
-    {"BBS terminal answer first", Ask::yes, {caller(ctermAnswer + "\x7f\x08")}, {Key::rubout, Key::backspace}},
-    {"key waits for the answer", Ask::yes, {caller("a\x7f" "b"), caller(vtAnswer, 6)}, {'a', Key::backspace, 'b'}},
+    {"BBS terminal answer first",
+     Ask::yes,
+     {caller(ctermAnswer + "\x7f\x08")},
+     {Key::rubout, Key::backspace}},
+    {"key waits for the answer",
+     Ask::yes,
+     {caller("a\x7f"
+             "b"),
+      caller(vtAnswer, 6)},
+     {'a', Key::backspace, 'b'}},
     {"no answer: delete at the cursor", Ask::yes, {caller("\x7f")}, {Key::rubout}},
-    {"late answer before any rubout counts", Ask::yes, {caller(vtAnswer, 40), caller("\x7f", 41)}, {Key::backspace}},
-    {"late answer after a rubout changes nothing", Ask::yes,
-     {caller("\x7f"), caller(vtAnswer + "\x7f", 40)}, {Key::rubout, Key::rubout}},
-    {"answer mixed into typing", Ask::yes, {caller("ab" + vtAnswer + "c\x7f")}, {'a', 'b', 'c', Key::backspace}},
+    {"late answer before any rubout counts",
+     Ask::yes,
+     {caller(vtAnswer, 40), caller("\x7f", 41)},
+     {Key::backspace}},
+    {"late answer after a rubout changes nothing",
+     Ask::yes,
+     {caller("\x7f"), caller(vtAnswer + "\x7f", 40)},
+     {Key::rubout, Key::rubout}},
+    {"answer mixed into typing",
+     Ask::yes,
+     {caller("ab" + vtAnswer + "c\x7f")},
+     {'a', 'b', 'c', Key::backspace}},
 };
 
 class RuboutTable : public KeyInputTest, public ::testing::WithParamInterface<RuboutCase> {};
@@ -243,13 +262,12 @@ TEST_P(RuboutTable, GivesTheTerminalsMeaning) {
     EXPECT_FALSE(host.inputPending());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, RuboutTable, ::testing::ValuesIn(ruboutCases),
-                         [](const auto& test) {
-                             std::string n = test.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Answers, RuboutTable, ::testing::ValuesIn(ruboutCases), [](const auto& test) {
+    std::string n = test.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(KeyInputTest, AskingSendsTheQueryRawAndAnUnansweredRuboutWaitsItsTicks) {
     host.run([&] { input.askTerminal(); });
@@ -354,16 +372,20 @@ TEST_P(LocalHandler, TakesOrLeavesTheKey) {
 }
 
 const LocalCase localCases[] = {
-    {false, Key::altP, true},     {false, Key::altK, true},      {false, Key::altB, true},
-    {false, Key::home, true},     {false, Key::up, true},        {false, Key::pageUp, true},
-    {false, Key::left, true},     {false, Key::right, true},     {false, Key::end, true},
-    {false, Key::down, true},     {false, Key::pageDown, true},  {false, Key::insert, true},
-    {false, Key::del, true},      {false, Key::altF1, true},     {false, Key::altF5, true},
-    {false, Key::altF10, true},   {false, Key::ctrlLeft, true},  {false, Key::ctrlRight, true},
-    {false, Key::f1, false},      {false, Key::ctrlPrintScreen, false},
-    {false, Key::altF11, false},  {false, Key::altKeypadMinus, false},
+    {false, Key::altP, true},       {false, Key::altK, true},
+    {false, Key::altB, true},       {false, Key::home, true},
+    {false, Key::up, true},         {false, Key::pageUp, true},
+    {false, Key::left, true},       {false, Key::right, true},
+    {false, Key::end, true},        {false, Key::down, true},
+    {false, Key::pageDown, true},   {false, Key::insert, true},
+    {false, Key::del, true},        {false, Key::altF1, true},
+    {false, Key::altF5, true},      {false, Key::altF10, true},
+    {false, Key::ctrlLeft, true},   {false, Key::ctrlRight, true},
+    {false, Key::f1, false},        {false, Key::ctrlPrintScreen, false},
+    {false, Key::altF11, false},    {false, Key::altKeypadMinus, false},
     {false, Key::altF1 + 1, false},  // not an extended key: its low byte is set
-    {true, Key::up, false},       {true, Key::altF1, false},     {true, Key::altK, true},
+    {true, Key::up, false},         {true, Key::altF1, false},
+    {true, Key::altK, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, LocalHandler, ::testing::ValuesIn(localCases));

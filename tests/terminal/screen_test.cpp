@@ -16,7 +16,12 @@ struct ScreenFixture : ::testing::Test {
 };
 
 TEST_F(ScreenFixture, ChoosesTheDriverFromSpeedAndFlags) {
-    struct { std::int32_t speed; std::uint16_t flags; std::uint8_t kind; std::uint16_t flagsAfter; } cases[] = {
+    struct {
+        std::int32_t speed;
+        std::uint16_t flags;
+        std::uint8_t kind;
+        std::uint16_t flagsAfter;
+    } cases[] = {
         {2400, 0x2000, Screen::kindAvatar, 0x2000}, {2400, 0x4002, Screen::kindAvatar, 0x4002},
         {2400, 0x0002, Screen::kindAnsi, 0x0002},   {2400, 0x0100, Screen::kindAnsi, 0x0102},
         {0, 0x0002, Screen::kindAvatar, 0x0002},    {-1, 0, Screen::kindAvatar, 0},
@@ -35,7 +40,11 @@ TEST_F(ScreenFixture, ChoosesTheDriverFromSpeedAndFlags) {
 }
 
 TEST(ScreenRows, FollowTheUserWithinTheDisplay) {
-    struct { int display; std::uint16_t length; std::uint8_t rows; } cases[] = {
+    struct {
+        int display;
+        std::uint16_t length;
+        std::uint8_t rows;
+    } cases[] = {
         {25, 30, 24}, {25, 20, 20}, {25, 24, 24}, {25, 0, 8}, {25, 1, 8}, {50, 49, 49}, {6, 20, 5},
     };
     for (auto c : cases) {

@@ -16,9 +16,19 @@ TEST(ShadowRow, StartsBlankAndShownAsSpaces) {
 }
 
 TEST(ShadowRow, SetTextDropsControlBytesAndCutsAtTheWidth) {
-    struct { const char* in; const char* wanted; bool blank; } cases[] = {
-        {"a\x01" "b\tc", "abc   ", false}, {"", "      ", true},   {"\x01\x1f", "      ", true},
-        {"  ", "      ", false},            {"abcdefghij", "abcdef", false}, {"\xb0\xdb", "\xb0\xdb    ", false},
+    struct {
+        const char* in;
+        const char* wanted;
+        bool blank;
+    } cases[] = {
+        {"a\x01"
+         "b\tc",
+         "abc   ", false},
+        {"", "      ", true},
+        {"\x01\x1f", "      ", true},
+        {"  ", "      ", false},
+        {"abcdefghij", "abcdef", false},
+        {"\xb0\xdb", "\xb0\xdb    ", false},
     };
     for (auto c : cases) {
         ShadowRow row(6, 0x07);
@@ -29,7 +39,12 @@ TEST(ShadowRow, SetTextDropsControlBytesAndCutsAtTheWidth) {
 }
 
 TEST(ShadowRow, TakeChangesGivesTheChangedSpan) {
-    struct { const char* shown; const char* wanted; int result; const char* span; } cases[] = {
+    struct {
+        const char* shown;
+        const char* wanted;
+        int result;
+        const char* span;
+    } cases[] = {
         {"hello", "hello", ShadowRow::noChange, ""},
         {"hello", "hallo", 1, "a"},
         {"hello", "Hello", 0, "H"},

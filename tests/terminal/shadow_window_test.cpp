@@ -72,7 +72,9 @@ TEST(ShadowWindow, UpdateSendsOnlyWhatChanged) {
         {"shorter", "hello world", 0x07, "hello", 0x07, "\x1b[5D     "},
         {"emptied", "hello world", 0x07, "", 0x07, "\x1b[11D\x1b[K"},
         {"colour", "hello world", 0x07, "hello world", 0x1E,
-         "\x1b[0;1;33;44m\x1b[11D\x1b[K" "hello world" + std::string(68, ' ')},
+         "\x1b[0;1;33;44m\x1b[11D\x1b[K"
+         "hello world" +
+             std::string(68, ' ')},
         {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\x1b[11D\x1b[K"},
     };
     for (const Case& c : cases) {
@@ -113,7 +115,9 @@ TEST(ShadowWindow, AvatarScrollSendsTheCodeAndTheNewRowOnly) {
     for (std::uint8_t r = 0; r < 4; ++r) w.window->setRow(r, lines[r + 1], 0x07);
     w.window->update();
     EXPECT_EQ(w.host.raw, "\x16\x0a\x01\x03\x01\x06\x50");
-    EXPECT_EQ(w.host.printed, "\x16\x08\x06\x01" "epsilon");
+    EXPECT_EQ(w.host.printed,
+              "\x16\x08\x06\x01"
+              "epsilon");
     EXPECT_EQ(w.host.wire, w.host.raw + w.host.printed);
 }
 
@@ -130,7 +134,9 @@ TEST(ShadowWindow, LineCodesScrollSendsTheCodesAndTheNewRowOnly) {
     w.window->scrollUp(0, 4);
     for (std::uint8_t r = 0; r < 4; ++r) w.window->setRow(r, lines[r + 1], 0x07);
     w.window->update();
-    EXPECT_EQ(w.host.printed, "\x1b[3;1H\x1b[1M\x1b[3B\x1b[1L" "epsilon");
+    EXPECT_EQ(w.host.printed,
+              "\x1b[3;1H\x1b[1M\x1b[3B\x1b[1L"
+              "epsilon");
     EXPECT_EQ(w.host.raw, "");
     for (std::uint8_t r = 0; r < 4; ++r) EXPECT_EQ(w.host.console().rowText(2 + r), lines[r + 1]);
     EXPECT_EQ(w.host.console().rowText(6), "below");
@@ -140,7 +146,9 @@ TEST(ShadowWindow, LineCodesScrollSendsTheCodesAndTheNewRowOnly) {
     w.window->setRow(1, "new", 0x07);
     for (std::uint8_t r = 2; r < 4; ++r) w.window->setRow(r, lines[r], 0x07);
     w.window->update();
-    EXPECT_EQ(w.host.printed, "\x1b[7D\x1b[1M\x1b[2A\x1b[1L" "new");
+    EXPECT_EQ(w.host.printed,
+              "\x1b[7D\x1b[1M\x1b[2A\x1b[1L"
+              "new");
     EXPECT_EQ(w.host.console().rowText(3), "new");
     EXPECT_EQ(w.host.console().rowText(5), "delta");
     EXPECT_EQ(w.host.console().rowText(6), "below");
@@ -157,7 +165,9 @@ TEST(ShadowWindow, AvatarScrollDownSendsTheNewTopRowOnly) {
     w.window->setRow(1, "top", 0x07);
     w.window->update();
     EXPECT_EQ(w.host.raw, "\x16\x0b\x01\x03\x01\x05\x50");
-    EXPECT_EQ(w.host.printed, "\x16\x08\x03\x01" "new");
+    EXPECT_EQ(w.host.printed,
+              "\x16\x08\x03\x01"
+              "new");
     EXPECT_EQ(w.host.console().rowText(3), "top");
     EXPECT_EQ(w.host.console().rowText(4), "xyz");
 }
@@ -186,9 +196,11 @@ TEST(ShadowWindow, RedrawWritesASpaceRowAsNothingAfterTheClear) {
     w.host.clearOutput();
     w.window->redraw();
     EXPECT_EQ(w.host.printed,
-              "\x1b[2B\x1b[0;37;40m\x1b[K" "first"
+              "\x1b[2B\x1b[0;37;40m\x1b[K"
+              "first"
               "\x1b[4;1H\x1b[K"
-              "\x1b[1B\x1b[0;1;33;44m\x1b[K" "third");
+              "\x1b[1B\x1b[0;1;33;44m\x1b[K"
+              "third");
     w.host.clearOutput();
     w.window->update();
     EXPECT_EQ(w.host.wire, "") << "after redraw every row counts as shown";
@@ -263,7 +275,8 @@ TEST_P(ShadowEffect, CallerAndConsoleShowTheWantedRows) {
             const ShadowRow& want = *w.window->shadowRows[r];
             for (int c = 0; c < 79; ++c) {
                 Console::Cell expected{static_cast<std::uint8_t>(want.wantedText[c]), want.wantedAttr};
-                ASSERT_EQ(caller.cell(c, 2 + r), expected) << "step " << step << " row " << int(r) << " col " << c;
+                ASSERT_EQ(caller.cell(c, 2 + r), expected)
+                    << "step " << step << " row " << int(r) << " col " << c;
                 ASSERT_EQ(w.host.console().cell(c, 2 + r), expected) << "local, step " << step;
             }
             ASSERT_EQ(caller.cell(79, 2 + r).ch, ' ');
@@ -274,7 +287,8 @@ TEST_P(ShadowEffect, CallerAndConsoleShowTheWantedRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ShadowEffect,
-                         ::testing::Values(EffectCase{"Ansi", ansi, false}, EffectCase{"AnsiLineCodes", ansi, true},
+                         ::testing::Values(EffectCase{"Ansi", ansi, false},
+                                           EffectCase{"AnsiLineCodes", ansi, true},
                                            EffectCase{"Avatar", avatar, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 

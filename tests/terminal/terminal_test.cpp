@@ -24,7 +24,11 @@ TEST(Terminal, CannotDoTheScreenOperations) {
 }
 
 TEST(Terminal, PutStringNeverReachesTheLastColumn) {
-    struct { int startCol; std::size_t length; std::size_t sent; } cases[] = {
+    struct {
+        int startCol;
+        std::size_t length;
+        std::size_t sent;
+    } cases[] = {
         {0, 100, 79}, {70, 5, 5}, {70, 9, 9}, {70, 10, 9}, {78, 3, 1}, {79, 3, 0},
     };
     for (auto c : cases) {
@@ -54,7 +58,9 @@ TEST(Terminal, PrintPositionsOnNewlineAndSkipsTabs) {
     Ansi t;
     t.print("ab\tc\x01\nd\re");
     // The tab only moves the remembered column; the caller's cursor stays.
-    EXPECT_EQ(host.printed, "abc\x1b[4;1Hd\x1b[1D" "e");
+    EXPECT_EQ(host.printed,
+              "abc\x1b[4;1Hd\x1b[1D"
+              "e");
     EXPECT_EQ(host.console().rowText(2), "    abc");
     EXPECT_EQ(host.console().rowText(3), "e");
 }

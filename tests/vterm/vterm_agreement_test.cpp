@@ -5,8 +5,8 @@
 #include <vterm.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,10 +169,18 @@ const Scene scenes[] = {
          s.setColor(0x4F);
          EXPECT_TRUE(s.scrollDown(2, 10, 2));
          // what the band and the rows around it hold now
-         const std::pair<int, const char*> expected[] = {
-             {1, "row 1 in colour"}, {2, ""},  {3, ""}, {4, "row 2 in colour"}, {7, "row 8 in colour"},
-             {10, "row 11 in colour"}, {11, "row 14 in colour"}, {19, "row 22 in colour"}, {20, ""},
-             {22, ""}, {23, "row 23 in colour"}, {24, "row 24 in colour"}};
+         const std::pair<int, const char*> expected[] = {{1, "row 1 in colour"},
+                                                         {2, ""},
+                                                         {3, ""},
+                                                         {4, "row 2 in colour"},
+                                                         {7, "row 8 in colour"},
+                                                         {10, "row 11 in colour"},
+                                                         {11, "row 14 in colour"},
+                                                         {19, "row 22 in colour"},
+                                                         {20, ""},
+                                                         {22, ""},
+                                                         {23, "row 23 in colour"},
+                                                         {24, "row 24 in colour"}};
          for (const auto& [r, text] : expected) EXPECT_EQ(HostConsole().rowText(r), text) << "row " << r;
          s.setColor(0x07);
          EXPECT_TRUE(s.scrollDown(10, 10, 1));
@@ -210,8 +218,8 @@ const Scene scenes[] = {
          s.setColor(0x1E);
          // a b c _ d e f in 1E from column 10, g h i in 2F from 17: some moves
          // cross only cells in the colour in force, some cross others
-         const std::pair<std::uint8_t, std::uint8_t> moves[] = {
-             {10, 11}, {10, 13}, {12, 14}, {13, 16}, {16, 18}, {17, 19}, {19, 20}};
+         const std::pair<std::uint8_t, std::uint8_t> moves[] = {{10, 11}, {10, 13}, {12, 14}, {13, 16},
+                                                                {16, 18}, {17, 19}, {19, 20}};
          for (const auto& [from, to] : moves) {
              s.gotoXY(from, 4);
              s.gotoXY(to, 4);
@@ -234,7 +242,8 @@ void expectSameScreen(Emulator& emulator, const Console& console, const char* wh
             const Console::Cell& ours = console.cell(c, r);
             ASSERT_EQ(ours.ch, theirs.ch) << where << ": col " << c << " row " << r;
             if (blank)
-                ASSERT_EQ(ours.attr & 0x70, theirs.attr & 0x70) << where << ": background, col " << c << " row " << r;
+                ASSERT_EQ(ours.attr & 0x70, theirs.attr & 0x70)
+                    << where << ": background, col " << c << " row " << r;
             else
                 ASSERT_EQ(ours.attr, theirs.attr) << where << ": col " << c << " row " << r;
         }
@@ -281,12 +290,14 @@ protected:
     std::vector<Stop> play(bool lineCodes) {
         std::string reply;
         for (int i = 0; i < 60; ++i)
-            reply += (i % 4 == 3 ? "> quoted " : "line ") + std::to_string(i) + std::string(i % 7, '=') + "\r\n";
+            reply +=
+                (i % 4 == 3 ? "> quoted " : "line ") + std::to_string(i) + std::string(i % 7, '=') + "\r\n";
         put("sys/MSGTMP", reply);
-        ini(std::string("[TEXTWINDOW]\nROW = 2\nFOREGROUND = WHITE\nBACKGROUND = BLACK\nQFOREGROUND = +CYAN\n"
-                        "QBACKGROUND = BLUE\n[GENERAL]\nALLOWFULLQUOTE = YES\nSTOPBANNER = YES\nFASTSCROLL = NO\n"
-                        // No terminal query: all that goes raw would be a scroll code.
-                        "RUBOUT = DELETE\n") +
+        ini(std::string(
+                "[TEXTWINDOW]\nROW = 2\nFOREGROUND = WHITE\nBACKGROUND = BLACK\nQFOREGROUND = +CYAN\n"
+                "QBACKGROUND = BLUE\n[GENERAL]\nALLOWFULLQUOTE = YES\nSTOPBANNER = YES\nFASTSCROLL = NO\n"
+                // No terminal query: all that goes raw would be a scroll code.
+                "RUBOUT = DELETE\n") +
             (lineCodes ? "LINECODES = YES\n" : "LINECODES = NO\n"));
         host.values.connectionSpeed = 38400;
         host.values.userFlags = 0x0002;
@@ -316,7 +327,7 @@ protected:
         keys("\x15", 10);       // Ctrl-U: restore
         keys("\x1b[B", 40);     // down past the bottom
         keys("\x1b[A", 40);     // and back past the top
-        keys("\x1b[B\x19", 6); // cut rows from the middle of the window
+        keys("\x1b[B\x19", 6);  // cut rows from the middle of the window
         host.typeCaller("\x1a", tick);
         EXPECT_TRUE(runEditor());
         EXPECT_EQ(host.printed.find("\x1b[1M") != std::string::npos, lineCodes);

@@ -44,8 +44,8 @@ std::vector<std::string> door32() {
 }
 
 std::vector<std::string> dorinfo() {
-    return {"Some BBS", "SYS", "OPERATOR", "COM2", "9600 BAUD,N,8,1", "0", "CAROL", "WHITE",
-            "Shelbyville", "2", "10", "45"};
+    return {"Some BBS",    "SYS", "OPERATOR", "COM2", "9600 BAUD,N,8,1", "0", "CAROL", "WHITE",
+            "Shelbyville", "2",   "10",       "45"};
 }
 
 // Every text the parser kept, to look for the password in.
@@ -61,7 +61,8 @@ TEST_F(DropFileTest, ThreeKindsByName) {
         std::uint16_t flags;
         int speed;
     } cases[] = {
-        {"DOOR.SYS", doorSys(), DropFile::Kind::doorSys, "Ann Smith", "The Sysop", 30, HostValues::flagAnsi, 19200},
+        {"DOOR.SYS", doorSys(), DropFile::Kind::doorSys, "Ann Smith", "The Sysop", 30, HostValues::flagAnsi,
+         19200},
         {"door32.sys", door32(), DropFile::Kind::door32, "Bob Jones", "", 0, HostValues::flagAnsi, 57600},
         {"DORINFO1.DEF", dorinfo(), DropFile::Kind::dorinfo, "CAROL WHITE", "SYS OPERATOR", 0,
          HostValues::flagAvatar, 9600},
@@ -142,9 +143,8 @@ TEST_F(DropFileTest, ScreenLengthOutsideTheCommandLineRangeIsRefused) {
         int length;
         bool refused;
     } cases[] = {
-        {"24", 24, false}, {"3", 3, false},    {"255", 255, false}, {"2", 0, true},
-        {"0", 0, true},    {"256", 0, true},   {"99999999999", 0, true}, {"lots", 0, true},
-        {"", 0, false},
+        {"24", 24, false}, {"3", 3, false},          {"255", 255, false}, {"2", 0, true}, {"0", 0, true},
+        {"256", 0, true},  {"99999999999", 0, true}, {"lots", 0, true},   {"", 0, false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = doorSys();
@@ -154,7 +154,8 @@ TEST_F(DropFileTest, ScreenLengthOutsideTheCommandLineRangeIsRefused) {
         EXPECT_EQ(d.screenLength, c.length) << c.line;
         ASSERT_EQ(d.refused.size(), c.refused ? 1u : 0u) << c.line;
         if (c.refused) {
-            EXPECT_NE(d.refused[0].find(std::string("\"") + c.line + "\""), std::string::npos) << d.refused[0];
+            EXPECT_NE(d.refused[0].find(std::string("\"") + c.line + "\""), std::string::npos)
+                << d.refused[0];
         }
     }
 }

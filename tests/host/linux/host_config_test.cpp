@@ -54,8 +54,8 @@ TEST(HostConfig, LinesSetTheirValues) {
 
 TEST(HostConfig, BadLinesAreRefused) {
     const char* lines[] = {
-        "COLOUR = red",  "SYSOP",          "FREEMEMORY = 1000", "FREEMEMORY = lots", "ROWS = 5",
-        "ROWS = 25x",    "IDLETIMEOUT = -1", "RECEIVE =",       "ALT-F11 = x",       "ALT-F0 = x",
+        "COLOUR = red",     "SYSOP",     "FREEMEMORY = 1000", "FREEMEMORY = lots", "ROWS = 5", "ROWS = 25x",
+        "IDLETIMEOUT = -1", "RECEIVE =", "ALT-F11 = x",       "ALT-F0 = x",
     };
     for (const char* l : lines) {
         HostConfig c;
@@ -86,8 +86,8 @@ TEST(HostConfig, OutOfRangeNumbersSayWhatTheNameTakes) {
 }
 
 TEST(HostConfig, LoadNamesTheFileAndLineOfAnError) {
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("hostconfig_" + std::to_string(::getpid()) + ".ini");
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("hostconfig_" + std::to_string(::getpid()) + ".ini");
     std::ofstream(p) << "SYSOP = A\nROWS = 30\nWHAT = 1\n";
     HostConfig c;
     EXPECT_FALSE(c.load(p.string()));

@@ -24,10 +24,11 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(HostOptions, HostOptionsAreTakenAndTheRestIsTheEditors) {
-    Parsed p = parse({"--local", "-L", "in.txt", "--user", "Ann Smith", "-S", "out", "--speed=2400",
-                      "--emulation", "ANSI", "--screen-length", "30", "--system-dir", "/bbs/node1",
-                      "--sysop", "Sys Op", "--language", "Deutsch", "--drop", "DOOR.SYS",
-                      "--host-config", "host.ini", "--drafts"});
+    Parsed p =
+        parse({"--local",      "-L",           "in.txt",        "--user",   "Ann Smith",       "-S",
+               "out",          "--speed=2400", "--emulation",   "ANSI",     "--screen-length", "30",
+               "--system-dir", "/bbs/node1",   "--sysop",       "Sys Op",   "--language",      "Deutsch",
+               "--drop",       "DOOR.SYS",     "--host-config", "host.ini", "--drafts"});
     ASSERT_TRUE(p.ok) << p.options.error();
     const HostOptions& o = p.options;
     EXPECT_EQ(o.editorArgs, (std::vector<std::string>{"-L", "in.txt", "-S", "out"}));
@@ -43,7 +44,8 @@ TEST(HostOptions, HostOptionsAreTakenAndTheRestIsTheEditors) {
     EXPECT_EQ(o.hostConfig, "host.ini");
     EXPECT_EQ(o.action, HostOptions::Action::run);
     EXPECT_TRUE(o.values(nullptr, HostConfig(), "/").keepDrafts);
-    EXPECT_FALSE(parse({}).options.values(nullptr, HostConfig(), "/").keepDrafts) << "drafts are off by default";
+    EXPECT_FALSE(parse({}).options.values(nullptr, HostConfig(), "/").keepDrafts)
+        << "drafts are off by default";
 }
 
 TEST(HostOptions, LineAndActionChoices) {
@@ -151,21 +153,74 @@ TEST(HostOptions, ValuesComeFromOptionsThenDropFileThenDefaults) {
         std::int32_t speed;
         HostValues::Rubout rubout;
     } cases[] = {
-        {"defaults", {}, nullptr, "/home/bbs", "/home/bbs/", "", "Config Sysop", 24, 0, 38400,
+        {"defaults",
+         {},
+         nullptr,
+         "/home/bbs",
+         "/home/bbs/",
+         "",
+         "Config Sysop",
+         24,
+         0,
+         38400,
          HostValues::Rubout::ask},
-        {"drop file", {}, &drop, "/x/", "/x/", "Drop User", "Drop Sysop", 40, HostValues::flagAvatar,
-         115200, HostValues::Rubout::ask},
+        {"drop file",
+         {},
+         &drop,
+         "/x/",
+         "/x/",
+         "Drop User",
+         "Drop Sysop",
+         40,
+         HostValues::flagAvatar,
+         115200,
+         HostValues::Rubout::ask},
         {"explicit options win",
          {"--user", "Me", "--sysop", "Boss", "--screen-length", "20", "--emulation", "ansi", "--speed",
           "9600", "--system-dir", "/bbs", "--rubout", "Backspace"},
-         &drop, "/x/", "/bbs/", "Me", "Boss", 20, HostValues::flagAnsi, 9600, HostValues::Rubout::backspace},
-        {"rubout delete", {"--rubout=delete"}, nullptr, "/", "/", "", "Config Sysop", 24, 0, 38400,
+         &drop,
+         "/x/",
+         "/bbs/",
+         "Me",
+         "Boss",
+         20,
+         HostValues::flagAnsi,
+         9600,
+         HostValues::Rubout::backspace},
+        {"rubout delete",
+         {"--rubout=delete"},
+         nullptr,
+         "/",
+         "/",
+         "",
+         "Config Sysop",
+         24,
+         0,
+         38400,
          HostValues::Rubout::deleteChar},
         // A local login is speed 0 whatever the drop file says; --speed still wins.
-        {"local", {"--local"}, &drop, "/", "/", "Drop User", "Drop Sysop", 40, HostValues::flagAvatar, 0,
+        {"local",
+         {"--local"},
+         &drop,
+         "/",
+         "/",
+         "Drop User",
+         "Drop Sysop",
+         40,
+         HostValues::flagAvatar,
+         0,
          HostValues::Rubout::ask},
-        {"local with speed", {"--local", "--speed", "300"}, &drop, "/", "/", "Drop User", "Drop Sysop", 40,
-         HostValues::flagAvatar, 300, HostValues::Rubout::ask},
+        {"local with speed",
+         {"--local", "--speed", "300"},
+         &drop,
+         "/",
+         "/",
+         "Drop User",
+         "Drop Sysop",
+         40,
+         HostValues::flagAvatar,
+         300,
+         HostValues::Rubout::ask},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);

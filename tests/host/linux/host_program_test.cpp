@@ -149,7 +149,9 @@ TEST_F(HostProgramTest, TelnetClientsWindowSizesTheScreenUnlessTheCommandLineDoe
         EXPECT_EQ(run(args), 0);
         EXPECT_EQ(entryValues.screenLength, c.screenLength);
         // The host asks once; the client's WILL is its answer and gets none.
-        EXPECT_EQ(callerSees(), "\xFF\xFD\x1F" "started");
+        EXPECT_EQ(callerSees(),
+                  "\xFF\xFD\x1F"
+                  "started");
     }
 }
 

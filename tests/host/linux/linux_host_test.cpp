@@ -99,7 +99,9 @@ TEST_F(LinuxHostTest, TelnetAndUtf8CallerGetsKeysAndCharacters) {
     // DO ECHO's option byte 1 must not become Ctrl-A; é arrives in two reads
     // with a resize between its bytes; the no-break space is CP437's 255;
     // CR NUL is one Enter.
-    callerTypes("\xFF\xFD\x01" "a\xC3");
+    callerTypes(
+        "\xFF\xFD\x01"
+        "a\xC3");
     EXPECT_EQ(HostGetKey(), 'a');
     EXPECT_EQ(HostGetKey(), 0);
     callerTypes(std::string("\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0\xA9\xC2\xA0\r\0\xFF\xFD\x18", 18));
@@ -113,7 +115,9 @@ TEST_F(LinuxHostTest, TelnetAndUtf8CallerGetsKeysAndCharacters) {
     HostSendRawChar('\x01');
     HostSendRawChar('\xFF');
     HostReleaseTimeSlice();
-    EXPECT_EQ(callerSees(), "\xFF\xFC\x18" "\x1b[1;1H╔═╗\x16\x01\xFF\xFF");
+    EXPECT_EQ(callerSees(),
+              "\xFF\xFC\x18"
+              "\x1b[1;1H╔═╗\x16\x01\xFF\xFF");
 }
 
 TEST_F(LinuxHostTest, OutputWaitsUntilTheHostWaitsForInput) {
@@ -241,7 +245,8 @@ TEST_F(LinuxHostTest, ExitAndNormalReturn) {
         EXPECT_EQ(host->run([] {
             HostExit();
             return 1;
-        }), 0);
+        }),
+                  0);
         EXPECT_EQ(host->endReason(), LinuxHost::End::exitCalled);
     }
     auto host = startHost();
@@ -281,7 +286,8 @@ TEST_F(LinuxHostTest, LogLinesAreStampedAndSingle) {
     const std::string& l = lines[0];
     // "YYYY-MM-DD HH:MM:SS ..."
     ASSERT_GT(l.size(), 20u);
-    EXPECT_TRUE(std::isdigit(l[0]) && l[4] == '-' && l[7] == '-' && l[10] == ' ' && l[13] == ':' && l[16] == ':')
+    EXPECT_TRUE(std::isdigit(l[0]) && l[4] == '-' && l[7] == '-' && l[10] == ' ' && l[13] == ':' &&
+                l[16] == ':')
         << l;
     EXPECT_NE(l.find("Quorvex: No (valid) language file found! second"), std::string::npos) << l;
 }

@@ -15,9 +15,8 @@ TEST(LocalView, AttributesBecomeSgrColours) {
         TextAttr attr;
         const char* sgr;
     } cases[] = {
-        {0x07, "\x1b[0;37;40m"}, {0x0F, "\x1b[0;97;40m"}, {0x1E, "\x1b[0;93;44m"},
-        {0x4A, "\x1b[0;92;41m"}, {0x70, "\x1b[0;30;47m"}, {0x9C, "\x1b[0;91;44;5m"},
-        {0x31, "\x1b[0;34;46m"}, {0x65, "\x1b[0;35;43m"},
+        {0x07, "\x1b[0;37;40m"}, {0x0F, "\x1b[0;97;40m"},   {0x1E, "\x1b[0;93;44m"}, {0x4A, "\x1b[0;92;41m"},
+        {0x70, "\x1b[0;30;47m"}, {0x9C, "\x1b[0;91;44;5m"}, {0x31, "\x1b[0;34;46m"}, {0x65, "\x1b[0;35;43m"},
     };
     for (const Case& c : cases) EXPECT_EQ(LocalView::sgr(c.attr), c.sgr) << int(c.attr);
 }
@@ -61,7 +60,9 @@ TEST(LocalView, StatusBarTakesItsRow) {
               std::string::npos);
     // Only the changed part of the bar is sent again.
     std::string next = view.update(console, 24, " Ann  local  TTY ");
-    EXPECT_EQ(next, "\x1b[25;14HTTY " "\x1b[25;7H");  // the cursor back after "hidden"
+    EXPECT_EQ(next,
+              "\x1b[25;14HTTY "
+              "\x1b[25;7H");  // the cursor back after "hidden"
 }
 
 }  // namespace

@@ -31,29 +31,58 @@ TEST(TerminalKeys, SequencesBecomePcScanCodes) {
         const char* bytes;
         std::vector<Press> keys;
     } cases[] = {
-        {"\x1b[A", {ext(Key::up)}},            {"\x1b[B", {ext(Key::down)}},
-        {"\x1b[C", {ext(Key::right)}},         {"\x1b[D", {ext(Key::left)}},
-        {"\x1bOA", {ext(Key::up)}},            {"\x1bOD", {ext(Key::left)}},
-        {"\x1b[H", {ext(Key::home)}},          {"\x1b[F", {ext(Key::end)}},
-        {"\x1b[1~", {ext(Key::home)}},         {"\x1b[4~", {ext(Key::end)}},
-        {"\x1b[7~", {ext(Key::home)}},         {"\x1b[8~", {ext(Key::end)}},
-        {"\x1bOH", {ext(Key::home)}},          {"\x1bOF", {ext(Key::end)}},
-        {"\x1b[5~", {ext(Key::pageUp)}},       {"\x1b[6~", {ext(Key::pageDown)}},
-        {"\x1b[2~", {ext(Key::insert)}},       {"\x1b[3~", {ext(Key::del)}},
-        {"\x1b[1;5D", {ext(Key::ctrlLeft)}},   {"\x1b[1;5C", {ext(Key::ctrlRight)}},
-        {"\x1bOP", {ext(Key::f1)}},            {"\x1bOS", {ext(Key::f4)}},
-        {"\x1b[11~", {ext(Key::f1)}},          {"\x1b[15~", {ext(Key::f5)}},
-        {"\x1b[17~", {ext(Key::f6)}},          {"\x1b[21~", {ext(Key::f10)}},
-        {"\x1b[[A", {ext(Key::f1)}},           {"\x1b[[E", {ext(Key::f5)}},
-        {"\x1b[1;3P", {ext(Key::altF1)}},      {"\x1b[1;3S", {ext(Key::altF4)}},
-        {"\x1b[15;3~", {ext(Key::altF5)}},     {"\x1b[21;3~", {ext(Key::altF10)}},
-        {"\x1b\x1b[11~", {ext(Key::altF1)}},   {"\x1b\x1b[21~", {ext(Key::altF10)}},
-        {"\x1b\x1bOP", {ext(Key::altF1)}},     {"\x1b[1;2P", {ext(Key::shiftF1)}},
-        {"\x1b[1;5P", {ext(Key::ctrlF1)}},     {"\x1b[1;3A", {ext(Key::altUp)}},
-        {"\x1bp", {ext(Key::altP)}},           {"\x1bP", {ext(Key::altP)}},
-        {"\x1bk", {ext(Key::altK)}},           {"\x1b" "b", {ext(Key::altB)}},
-        {"\x1bq", {ext(Key::altQ)}},           {"\x1bm", {ext(Key::altM)}},
-        {"\x1b" "1", {ext(Key::alt1)}},        {"\x1b" "0", {ext(Key::alt0)}},
+        {"\x1b[A", {ext(Key::up)}},
+        {"\x1b[B", {ext(Key::down)}},
+        {"\x1b[C", {ext(Key::right)}},
+        {"\x1b[D", {ext(Key::left)}},
+        {"\x1bOA", {ext(Key::up)}},
+        {"\x1bOD", {ext(Key::left)}},
+        {"\x1b[H", {ext(Key::home)}},
+        {"\x1b[F", {ext(Key::end)}},
+        {"\x1b[1~", {ext(Key::home)}},
+        {"\x1b[4~", {ext(Key::end)}},
+        {"\x1b[7~", {ext(Key::home)}},
+        {"\x1b[8~", {ext(Key::end)}},
+        {"\x1bOH", {ext(Key::home)}},
+        {"\x1bOF", {ext(Key::end)}},
+        {"\x1b[5~", {ext(Key::pageUp)}},
+        {"\x1b[6~", {ext(Key::pageDown)}},
+        {"\x1b[2~", {ext(Key::insert)}},
+        {"\x1b[3~", {ext(Key::del)}},
+        {"\x1b[1;5D", {ext(Key::ctrlLeft)}},
+        {"\x1b[1;5C", {ext(Key::ctrlRight)}},
+        {"\x1bOP", {ext(Key::f1)}},
+        {"\x1bOS", {ext(Key::f4)}},
+        {"\x1b[11~", {ext(Key::f1)}},
+        {"\x1b[15~", {ext(Key::f5)}},
+        {"\x1b[17~", {ext(Key::f6)}},
+        {"\x1b[21~", {ext(Key::f10)}},
+        {"\x1b[[A", {ext(Key::f1)}},
+        {"\x1b[[E", {ext(Key::f5)}},
+        {"\x1b[1;3P", {ext(Key::altF1)}},
+        {"\x1b[1;3S", {ext(Key::altF4)}},
+        {"\x1b[15;3~", {ext(Key::altF5)}},
+        {"\x1b[21;3~", {ext(Key::altF10)}},
+        {"\x1b\x1b[11~", {ext(Key::altF1)}},
+        {"\x1b\x1b[21~", {ext(Key::altF10)}},
+        {"\x1b\x1bOP", {ext(Key::altF1)}},
+        {"\x1b[1;2P", {ext(Key::shiftF1)}},
+        {"\x1b[1;5P", {ext(Key::ctrlF1)}},
+        {"\x1b[1;3A", {ext(Key::altUp)}},
+        {"\x1bp", {ext(Key::altP)}},
+        {"\x1bP", {ext(Key::altP)}},
+        {"\x1bk", {ext(Key::altK)}},
+        {"\x1b"
+         "b",
+         {ext(Key::altB)}},
+        {"\x1bq", {ext(Key::altQ)}},
+        {"\x1bm", {ext(Key::altM)}},
+        {"\x1b"
+         "1",
+         {ext(Key::alt1)}},
+        {"\x1b"
+         "0",
+         {ext(Key::alt0)}},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
@@ -65,12 +94,12 @@ TEST(TerminalKeys, PlainBytesAndWhatIsNotAKey) {
     } cases[] = {
         {"ab\r", {plain('a'), plain('b'), plain('\r')}},
         {"\x13\x11\x03\x1a", {plain(Key::ctrlS), plain(Key::ctrlQ), plain(Key::ctrlC), plain(Key::ctrlZ)}},
-        {"\x7f", {plain(Key::backspace)}},             // Backspace sends DEL
+        {"\x7f", {plain(Key::backspace)}},  // Backspace sends DEL
         {"\x82\xff", {plain(0x82), plain(0xFF)}},
-        {"\x1b[200~x", {plain('x')}},                  // unknown sequence dropped, the rest kept
+        {"\x1b[200~x", {plain('x')}},  // unknown sequence dropped, the rest kept
         {"\x1b[99Zq", {plain('q')}},
-        {"\x1b[?1;2cA", {plain('A')}},                 // a terminal's report is no key
-        {"\x1b.", {plain(Key::escape), plain('.')}},   // Esc then a key without an Alt code
+        {"\x1b[?1;2cA", {plain('A')}},                // a terminal's report is no key
+        {"\x1b.", {plain(Key::escape), plain('.')}},  // Esc then a key without an Alt code
         {"\x1b\r", {plain(Key::escape), plain('\r')}},
         {"\x1b\x1b", {plain(Key::escape), plain(Key::escape)}},  // Esc twice, nothing after
         {"\x1b\x1b\x1b[A", {plain(Key::escape), ext(Key::altUp)}},

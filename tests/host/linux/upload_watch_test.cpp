@@ -20,10 +20,16 @@ TEST(UploadWatch, CancelsOnlyOnUnbrokenRunsBeforeTheUploadBegins) {
         {"KeysAreIgnored", "hello\r\n", State::waiting},
         {"FourCtrlX", "\x18\x18\x18\x18", State::waiting},
         {"FiveCtrlX", "\x18\x18\x18\x18\x18", State::cancelled},
-        {"CtrlXRunBroken", "\x18\x18\x18" "a\x18\x18", State::waiting},
+        {"CtrlXRunBroken",
+         "\x18\x18\x18"
+         "a\x18\x18",
+         State::waiting},
         {"EscTwice", "\x1b\x1b", State::cancelled},
         {"ArrowKeysAreNotEscTwice", "\x1b[A\x1b[B", State::waiting},
-        {"ZmodemSender", "rz\r**\x18" "B00", State::begun},
+        {"ZmodemSender",
+         "rz\r**\x18"
+         "B00",
+         State::begun},
         {"XmodemBlock", std::string("\x01\x01\xfe", 3), State::begun},
         {"YmodemLongBlock", "\x02", State::begun},
         {"CancelsAfterTheStartAreData", "*\x1b\x1b\x18\x18\x18\x18\x18", State::begun},
