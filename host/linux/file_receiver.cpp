@@ -62,13 +62,19 @@ bool takeSome(int fd, std::string& into) {
 // program that started an upload on its own stops it.
 const char abortSequence[] = "\x18\x18\x18\x18\x18\x18\x18\x18\x08\x08\x08\x08\x08\x08\x08\x08";
 
-// What the program wrote before it ended, given a moment to reach the caller.
-void sendLastWords(int child, int outFd, std::string& toCaller) {
+// What the program wrote before it ended.
+std::string lastWords(int child) {
+    std::string words;
     for (char buffer[4096];;) {
         ssize_t n = ::read(child, buffer, sizeof buffer);
         if (n <= 0) break;
-        toCaller.append(buffer, static_cast<std::size_t>(n));
+        words.append(buffer, static_cast<std::size_t>(n));
     }
+    return words;
+}
+
+// Gives what is left for the caller a moment to reach them.
+void sendLast(int outFd, std::string& toCaller) {
     for (int tries = 0; !toCaller.empty() && tries < 100 && sendSome(outFd, toCaller); ++tries) {
         pollfd p{outFd, POLLOUT, 0};
         if (!toCaller.empty()) ::poll(&p, 1, 20);
@@ -159,7 +165,8 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
     for (;;) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
-            sendLastWords(child, outFd, toCaller);
+            childToLine(lastWords(child), toCaller);
+            sendLast(outFd, toCaller);
             return finished(status);
         }
         if (const char* leave = leaveReason(msSince(start), watch.state())) {
@@ -182,14 +189,21 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
         }
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             std::size_t from = toChild.size();
-            if (!takeSome(inFd, toChild)) {
+            std::string raw;
+            bool open = takeSome(inFd, raw);
+            lineToChild(raw, toChild, toCaller);
+            if (!open) {
                 callerOpen = false;  // the program sees the end of the line too
                 if (toChild.empty()) ::shutdown(child, SHUT_WR);
             }
             for (std::size_t i = from; i < toChild.size(); ++i)
                 watch.feed(static_cast<std::uint8_t>(toChild[i]));
         }
-        if ((p[1].revents & (POLLIN | POLLHUP)) && !takeSome(child, toCaller)) childOpen = false;
+        if (p[1].revents & (POLLIN | POLLHUP)) {
+            std::string raw;
+            if (!takeSome(child, raw)) childOpen = false;
+            childToLine(raw, toCaller);
+        }
         if (!toChild.empty() && (p[1].revents & POLLOUT)) {
             sendSome(child, toChild);
             if (toChild.empty() && !callerOpen) ::shutdown(child, SHUT_WR);
@@ -198,6 +212,20 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
             if (!sendSome(outFd, toCaller)) toCaller.clear();  // the caller is gone
         }
     }
+}
+
+void FileReceiver::lineToChild(const std::string& raw, std::string& toChild, std::string& toCaller) const {
+    if (fromLine)
+        fromLine(raw, toChild, toCaller);
+    else
+        toChild += raw;
+}
+
+void FileReceiver::childToLine(const std::string& raw, std::string& toCaller) const {
+    if (toLine)
+        toLine(raw, toCaller);
+    else
+        toCaller += raw;
 }
 
 bool FileReceiver::takeFile(const std::string& dir, const std::string& target, std::uint64_t& size) {

@@ -35,6 +35,12 @@ public:
     // receive now.
     int stopFd = -1;
     std::function<bool()> stopRequested;
+    // A line with a protocol of its own (telnet): what the caller sends is
+    // decoded before the program sees it, with the answers owed to the
+    // caller's side in replies, and what the program sends is encoded for
+    // the line. Unset: the bytes go as they are.
+    std::function<void(const std::string& raw, std::string& data, std::string& replies)> fromLine;
+    std::function<void(const std::string& raw, std::string& out)> toLine;
     // Run in the child before the program starts (the host restores the
     // signal mask there).
     std::function<void()> inChild;
@@ -47,6 +53,8 @@ private:
     std::string makePrivateDir(const std::string& target);
     [[noreturn]] void runChild(const std::string& dir, int lineFd);
     bool relay(pid_t pid, int child, int inFd, int outFd);
+    void lineToChild(const std::string& raw, std::string& toChild, std::string& toCaller) const;
+    void childToLine(const std::string& raw, std::string& toCaller) const;
     bool finished(int status);
     const char* leaveReason(int elapsedMs, UploadWatch::State upload) const;
     void endChild(pid_t pid);

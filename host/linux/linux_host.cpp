@@ -337,8 +337,21 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
         takeSignals();
         return ending != End::none;
     };
+    // On a raw telnet line the program gets the caller's bytes and the
+    // caller the program's, the protocol taken out and put back; the
+    // transfer is binary, so a CR is data there.
+    if (telnet) {
+        telnetFilter.setBinary(true);
+        receiver.fromLine = [this](const std::string& raw, std::string& data, std::string& answers) {
+            telnetFilter.input(raw.data(), raw.size(), data, answers);
+        };
+        receiver.toLine = [](const std::string& raw, std::string& out) {
+            TelnetFilter::escape(raw.data(), raw.size(), out);
+        };
+    }
     line.flush(-1);
     bool ok = receiver.receive(request, line.inFd(), line.outFd());
+    telnetFilter.setBinary(false);
     if (!ok) log(0, ("No file received: " + receiver.why()).c_str());
     noteKey();
     checkEnd();

@@ -41,6 +41,10 @@ void TelnetFilter::dataByte(std::uint8_t c, std::string& data) {
         state = State::command;
         return;
     }
+    if (binary) {
+        data.push_back(static_cast<char>(c));
+        return;
+    }
     bool enterTail = afterCr && (c == 0 || c == '\n');
     afterCr = c == '\r';
     if (!enterTail) data.push_back(static_cast<char>(c));

@@ -25,6 +25,13 @@ public:
     int windowRows() const { return rows; }
     int windowColumns() const { return columns; }
 
+    // While on, a CR is data like any other byte (a file transfer in the
+    // telnet binary mode): only IAC and what follows it is taken out.
+    void setBinary(bool on) {
+        binary = on;
+        afterCr = false;
+    }
+
     // Appends bytes for the line with every 255 doubled.
     static void escape(const char* bytes, std::size_t n, std::string& out);
 
@@ -39,8 +46,9 @@ private:
     static bool leftToTheBbs(std::uint8_t option);
 
     State state = State::data;
-    std::uint8_t verb = 0;      // WILL, WONT, DO or DONT waiting for its option
-    bool afterCr = false;       // a NUL or LF after CR is part of the Enter
+    std::uint8_t verb = 0;  // WILL, WONT, DO or DONT waiting for its option
+    bool afterCr = false;   // a NUL or LF after CR is part of the Enter
+    bool binary = false;
     bool refused[2][256] = {};  // [0] DO answered with WONT, [1] WILL answered with DONT
     bool nawsAsked = false;
     std::uint8_t sub[maxSubnegotiation] = {};

@@ -136,6 +136,11 @@ int EditorSession::runOnLine(const std::vector<std::string>& program, int timeou
     return line.relayThrough(Spawn{program, {}, {}, {}}, timeoutMs);
 }
 
+int EditorSession::runOnLine(const std::vector<std::string>& program, int timeoutMs,
+                             const PtySession::Coding& coding) {
+    return line.relayThrough(Spawn{program, {}, {}, {}}, timeoutMs, coding);
+}
+
 CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs) {
     CommandResult result;
     int out[2], err[2];

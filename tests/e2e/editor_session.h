@@ -75,6 +75,8 @@ public:
     // program's output is not shown on the screen. Its waitpid status, -1
     // when it could not start or did not end within timeoutMs.
     int runOnLine(const std::vector<std::string>& program, int timeoutMs);
+    // The same with the bytes coded both ways (a telnet client's program).
+    int runOnLine(const std::vector<std::string>& program, int timeoutMs, const PtySession::Coding& coding);
 
     const CallerScreen& screen() const { return *caller; }
     const std::string& output() const { return line.output; }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/linux/telnet_filter.h"
 #include "tests/e2e/editor_session.h"
 #include "tests/e2e/scenario.h"
 
@@ -416,6 +417,39 @@ void sendWithZmodem(EditorSession& s, const std::string& file) {
     int sent = s.runOnLine({"sz", "-q", file}, 15000);
     ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
     s.send("\x0c");
+}
+
+// A caller on a raw telnet socket uploads a file that holds 255s and CR LF
+// pairs: the client doubles each 255 and leaves the rest, as in telnet's
+// binary mode, and the receive program must get the file's own bytes (rz
+// checks every block), and the client the program's.
+TEST(PtySession, ZmodemUploadOverTelnetArrivesWhole) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    EditorSession s;
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "price\xFF" + std::to_string(i) + "\xFF\xFFx\r\n";
+    s.writeFile("prices.txt", lines);
+    ASSERT_TRUE(s.startOnSocket({"--socket", std::to_string(EditorSession::socketFd), "--telnet"}));
+    ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
+    s.send(languageText(2).substr(0, 1));
+    ASSERT_TRUE(waitForAnywhere(s, languageText(13))) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+
+    TelnetFilter client;
+    client.setBinary(true);
+    std::string ignored;
+    PtySession::Coding telnet{
+        [](const char* b, std::size_t n, std::string& out) { TelnetFilter::escape(b, n, out); },
+        [&](const char* b, std::size_t n, std::string& out) { client.input(b, n, out, ignored); }};
+    int sent = s.runOnLine({"sz", "-q", s.path("prices.txt")}, 30000, telnet);
+    ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
+    s.send("\x0c");
+    // The screen here reads the line undecoded: each 255 shows twice.
+    ASSERT_TRUE(waitForAnywhere(s, "39")) << s.dump();
+    s.send("\x1a");
+    ASSERT_TRUE(s.waitExit(5000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_NE(s.fileBytes("MSGTMP").find(lines), std::string::npos) << s.fileBytes("MSGTMP");
 }
 
 // A node directory of its own, away from the session's, with the demo

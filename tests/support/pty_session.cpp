@@ -215,9 +215,19 @@ void PtySession::reap(bool block) {
 }
 
 int PtySession::relayThrough(const Spawn& spawn, int timeoutMs) {
+    auto asItIs = [](const char* b, std::size_t n, std::string& out) { out.append(b, n); };
+    return relayThrough(spawn, timeoutMs, Coding{asItIs, asItIs});
+}
+
+int PtySession::relayThrough(const Spawn& spawn, int timeoutMs, const Coding& coding) {
     if (nearEnd < 0) return -1;
     PtySession relay;
-    relay.onBytes = [&](const char* b, std::size_t n) { writeAll(nearEnd, b, n); };
+    std::string coded;
+    relay.onBytes = [&](const char* b, std::size_t n) {
+        coded.clear();
+        coding.toLine(b, n, coded);
+        writeAll(nearEnd, coded.data(), coded.size());
+    };
     if (!relay.startOnSocket(spawn, {0, 1}, true)) return -1;
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!relay.ended && msLeft(end) > 0) {
@@ -226,7 +236,11 @@ int PtySession::relayThrough(const Spawn& spawn, int timeoutMs) {
         if (p[0].revents & POLLIN) {
             char buffer[4096];
             ssize_t n = ::read(nearEnd, buffer, sizeof buffer);
-            if (n > 0) writeAll(relay.nearEnd, buffer, static_cast<std::size_t>(n));
+            if (n > 0) {
+                coded.clear();
+                coding.toProgram(buffer, static_cast<std::size_t>(n), coded);
+                writeAll(relay.nearEnd, coded.data(), coded.size());
+            }
         }
         if (p[1].revents & (POLLIN | POLLHUP)) relay.readSome(0);
         relay.reap(false);

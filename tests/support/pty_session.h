@@ -82,6 +82,13 @@ public:
     // line's; what passes is not kept in output. Its waitpid status, -1
     // when it could not start or did not end within timeoutMs.
     int relayThrough(const Spawn& spawn, int timeoutMs);
+    // The same on a line with a protocol of its own (telnet): what the
+    // program writes goes through toLine, what the line brings through
+    // toProgram; each appends its bytes to out.
+    struct Coding {
+        std::function<void(const char*bytes, std::size_t n, std::string&out)> toLine, toProgram;
+    };
+    int relayThrough(const Spawn& spawn, int timeoutMs, const Coding& coding);
 
     bool running() const { return pid > 0 && !ended; }
     bool exited() const { return ended; }

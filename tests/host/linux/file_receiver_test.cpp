@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/linux/telnet_filter.h"
 #include "tests/host/temp_dir_test.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +184,40 @@ TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
     ::close(stop[1]);
     // The sender is told the receiver gave up.
     EXPECT_NE(childOutput().find("\x18\x18\x18\x18\x18\x18\x18\x18"), std::string::npos);
+}
+
+// On a raw telnet line the program sees the file's bytes, not the
+// protocol, and the caller's side gets the program's 255s doubled.
+TEST_F(FileReceiverTest, TelnetIsTakenOutForTheProgramAndPutBackForTheCaller) {
+    TelnetFilter telnet;
+    telnet.setBinary(true);
+    auto onTelnet = [&telnet](FileReceiver& r) {
+        r.fromLine = [&telnet](const std::string& raw, std::string& data, std::string& replies) {
+            telnet.input(raw.data(), raw.size(), data, replies);
+        };
+        r.toLine = [](const std::string& raw, std::string& out) {
+            TelnetFilter::escape(raw.data(), raw.size(), out);
+        };
+    };
+    const std::string sent(
+        "A\xFF\xFF"
+        "B\r\n\xFF\xF1"
+        "C\r\0",
+        11);
+    ASSERT_EQ(::write(toChild[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+    ::close(toChild[1]);
+    toChild[1] = -1;
+    FileReceiver r({"dd", "of=got", "status=none"});
+    onTelnet(r);
+    ASSERT_TRUE(receive(r)) << r.why();
+    EXPECT_EQ(read(request.target), std::string("A\xFF"
+                                                "B\r\nC\r\0",
+                                                8));
+
+    FileReceiver talker({"printf", "x\\377y"});
+    onTelnet(talker);
+    EXPECT_FALSE(receive(talker));  // prints, receives nothing
+    EXPECT_EQ(childOutput(), "x\xFF\xFFy");
 }
 
 TEST_F(FileReceiverTest, ProgramChatterNeverReachesTheCaller) {

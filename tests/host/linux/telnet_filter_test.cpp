@@ -115,6 +115,22 @@ TEST(TelnetFilter, AskingForTheWindowSizeMakesTheClientsWillAnAnswer) {
     EXPECT_EQ(f.windowRows(), 50);
 }
 
+// A file transfer: CR NUL and CR LF are bytes of the file, IAC still is
+// the protocol; a CR split from its LF by the switch is not folded either.
+TEST(TelnetFilter, BinaryTransferKeepsEveryByteButTheProtocol) {
+    TelnetFilter f;
+    feed(f, {"x\r"});
+    f.setBinary(true);
+    Filtered r = feed(f, {std::string("\n\r\0a\r\n", 6),
+                          bytes({IAC, IAC, 'b', IAC, static_cast<char>(241), IAC, WILL, 5})});
+    EXPECT_EQ(r.data, std::string("\n\r\0a\r\n\xFF"
+                                  "b",
+                                  8));
+    EXPECT_EQ(r.replies, bytes({IAC, DONT, 5}));
+    f.setBinary(false);
+    EXPECT_EQ(feed(f, {"y\r\nz"}).data, "y\rz");
+}
+
 TEST(TelnetFilter, OutputDoublesEvery255) {
     struct Case {
         std::string in, out;
