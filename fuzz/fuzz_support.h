@@ -1,7 +1,6 @@
 #pragma once
 // Shared by the fuzz targets: a program directory made once per process,
-// entered for each run and left again, a valid language file, and a run of
-// a settings reader over one input.
+// entered for each run and left again, and a valid language file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +10,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-
-#include "config/settings.h"
-#include "host/scripted/scripted_host.h"
 
 namespace fuzz {
 
@@ -109,38 +105,6 @@ public:
 
 private:
     fs::path previous;
-};
-
-// One run of a settings reader over an input: the input is written as a
-// file of the program directory, which is entered for the run, and the
-// reader runs on a scripted host with these settings as the program's own
-// until the run is gone.
-class SettingsRun {
-public:
-    SettingsRun(const ProgramDir& program, const std::string& file, const std::uint8_t* data,
-                std::size_t size)
-        : dir(program), entered(program.path) {
-        program.put(file, data, size);
-        theSettings = &settings;
-    }
-    ~SettingsRun() { theSettings = nullptr; }
-    SettingsRun(const SettingsRun&) = delete;
-    SettingsRun& operator=(const SettingsRun&) = delete;
-
-    // True when read returned, false when it ended the program.
-    template <class Read>
-    bool run(Read read) {
-        return host.run([&] { read(settings, dir.prefix().c_str()); });
-    }
-    // Start-up's reading of the INI, the language file and MSGINF.
-    bool loadConfiguration() {
-        return run([](Settings& s, const char* prefix) { s.loadConfiguration(prefix, "Quorvex"); });
-    }
-
-    const ProgramDir& dir;
-    Entered entered;
-    ScriptedHost host;
-    Settings settings;
 };
 
 // A broken invariant is a finding: stop with a message the fuzzer keeps.

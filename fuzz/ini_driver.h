@@ -3,7 +3,7 @@
 // program directory that also holds a valid language file and MSGINF.
 #include <cstring>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/settings_run.h"
 
 namespace fuzz::ini_checks {
 

@@ -3,7 +3,7 @@
 // file; a table is either complete or the run ends through HostExit.
 #include <cstring>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/settings_run.h"
 
 namespace fuzz {
 

@@ -3,7 +3,7 @@
 // in the current directory, read as start-up reads it.
 #include <cstring>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/settings_run.h"
 
 namespace fuzz {
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
+
 namespace fuzz_replay {
 
 // What a fuzz target runs over one input.
@@ -34,8 +36,7 @@ inline std::vector<std::string> filesIn(const std::string& folder) {
     std::error_code ignored;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(QUORVEX_SOURCE_DIR) / folder, ignored)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        contents.push_back(fileContents(entry.path()));
     }
     return contents;
 }

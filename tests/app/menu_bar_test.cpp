@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app_fixture.h"
+#include "tests/support/file_contents.h"
 
 namespace apptest {
 namespace {
@@ -113,10 +114,7 @@ double shownContrast(const std::uint32_t* palette, TextAttr attr) {
 // terminal in either palette (they were bright white on light grey), and
 // so can its texts.
 TEST_F(AppTest, ShippedMenuBarIsReadableInCommonPalettes) {
-    std::ifstream in(QUORVEX_SOURCE_DIR "/dist/Quorvex.INI", std::ios::binary);
-    std::stringstream shipped;
-    shipped << in.rdbuf();
-    ini(shipped.str());
+    ini(fileContents(QUORVEX_SOURCE_DIR "/dist/Quorvex.INI"));
     host.typeLocal("\x0f", 10);
     holdUntil(30);
     runEditor();

@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "host/scripted/scripted_host.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,7 @@ namespace {
 
 const std::string dist = std::string(QUORVEX_SOURCE_DIR) + "/dist/";
 
-std::string bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string bytes(const std::string& path) { return fileContents(path); }
 
 // The lines of a display file as the caller sees them: no escape codes.
 std::vector<std::string> shownLines(std::string text) {

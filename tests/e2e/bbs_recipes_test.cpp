@@ -18,16 +18,17 @@
 
 #include "tests/e2e/bbs_run.h"
 #include "tests/e2e/scenario.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using scenario::firstTextRow;
 using scenario::hotKey;
 using scenario::languageText;
+using scenario::leaveItem;
+using scenario::leaveQuestion;
 
-constexpr int firstTextRow = 5;  // [TEXTWINDOW] ROW of the shipped settings
-constexpr int leaveItem = 20;
-constexpr int leaveQuestion = 28;
 const std::string alias = "digital man";  // a blank in it, as Synchronet's %a quotes
 const std::string typed = "Thanks for the note";
 const std::string quoteLine = "Which door games do you run?";
@@ -76,13 +77,6 @@ std::map<std::string, Recipe> readRecipes() {
 void put(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string dosLines(const std::vector<std::string>& lines) {
@@ -177,7 +171,7 @@ public:
         if (offline)
             return fs::exists(msgtmp) && fs::file_size(msgtmp) > 0 ? Outcome::draft : Outcome::aborted;
         if (!WIFEXITED(s) || WEXITSTATUS(s) != 0 || !fs::exists(msgtmp)) return Outcome::aborted;
-        return bytesOf(msgtmp) == written ? Outcome::aborted : Outcome::saved;
+        return fileContents(msgtmp) == written ? Outcome::aborted : Outcome::saved;
     }
     fs::path resultFile() const override { return dir / "MSGTMP"; }
 
@@ -337,7 +331,7 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
         << "exit status " << run.exitStatus() << "\n"
         << run.dump();
     if (c.expected != Outcome::aborted) {
-        std::string saved = bytesOf(bbs->resultFile());
+        std::string saved = fileContents(bbs->resultFile());
         EXPECT_EQ(saved.rfind(text + "\r\n", 0), 0u) << saved;
         EXPECT_EQ(saved.find(quoteLine), std::string::npos) << "the message answered came back: " << saved;
     }
@@ -375,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Bbs, RecipeRun, ::testing::ValuesIn(cases), [](const au
 TEST(RecipeBook, EveryRecipeIsRunAndShown) {
     std::map<std::string, Recipe> book = readRecipes();
     ASSERT_FALSE(book.empty());
-    std::string readme = bytesOf(QUORVEX_SOURCE_DIR "/README.md");
+    std::string readme = fileContents(QUORVEX_SOURCE_DIR "/README.md");
     for (const auto& [name, r] : book) {
         bool run = false;
         for (const Case& c : cases) run = run || name == c.recipe;

@@ -147,13 +147,7 @@ bool BbsRun::waitForText(int row, const std::string& text, int timeoutMs) {
 }
 
 bool BbsRun::waitForAnyRow(const std::string& text, int timeoutMs) {
-    return waitFor(
-        [&](const CallerScreen& s) {
-            for (int r = 0; r < CallerScreen::rows; ++r)
-                if (s.row(r).find(text) != std::string::npos) return true;
-            return false;
-        },
-        timeoutMs);
+    return waitFor([&](const CallerScreen& s) { return s.shows(text); }, timeoutMs);
 }
 
 void BbsRun::hangUp() { pty.hangUp(); }

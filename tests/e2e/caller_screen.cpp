@@ -113,6 +113,12 @@ std::string CallerScreen::text(int r, int col, int n) const {
     return s;
 }
 
+bool CallerScreen::shows(const std::string& text) const {
+    for (int r = 0; r < rows; ++r)
+        if (row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
 std::string CallerScreen::row(int r) const {
     std::string s = text(r, 0, cols);
     while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -23,6 +23,8 @@ public:
     void feed(const char* bytes, std::size_t n);
     // Row r as UTF-8, trailing blanks removed.
     std::string row(int r) const;
+    // Whether text stands on any row.
+    bool shows(const std::string& text) const;
     // Columns from col, length n, as UTF-8 (blanks kept).
     std::string text(int r, int col, int n) const;
     std::string dump() const;

@@ -1,4 +1,5 @@
 #include "tests/e2e/editor_session.h"
+#include "tests/support/file_contents.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -49,12 +50,7 @@ EditorSession::~EditorSession() {
 
 bool EditorSession::exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
-std::string EditorSession::fileBytes(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string EditorSession::fileBytes(const std::string& name) const { return fileContents(path(name)); }
 
 void EditorSession::writeFile(const std::string& name, const std::string& bytes) const {
     std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
@@ -110,6 +106,10 @@ bool EditorSession::waitFor(const std::function<bool(const CallerScreen&)>& pred
 bool EditorSession::waitForText(int row, const std::string& text, int timeoutMs) {
     return waitFor([&](const CallerScreen& s) { return s.row(row).find(text) != std::string::npos; },
                    timeoutMs);
+}
+
+bool EditorSession::waitForAnyRow(const std::string& text, int timeoutMs) {
+    return waitFor([&](const CallerScreen& c) { return c.shows(text); }, timeoutMs);
 }
 
 bool EditorSession::waitForOutput(const std::string& bytes, int timeoutMs) {

@@ -47,6 +47,7 @@ public:
     // Reads until pred holds (checked after every read) or timeoutMs passed.
     bool waitFor(const std::function<bool(const CallerScreen&)>& pred, int timeoutMs = 4000);
     bool waitForText(int row, const std::string& text, int timeoutMs = 4000);
+    bool waitForAnyRow(const std::string& text, int timeoutMs = 4000);
     bool waitForOutput(const std::string& bytes, int timeoutMs = 4000);
     // Reads until nothing came for quietMs, at most maxMs in all.
     void settle(int quietMs = 150, int maxMs = 3000);

@@ -19,16 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "host/linux/telnet_filter.h"
 #include "tests/e2e/editor_session.h"
 #include "tests/e2e/scenario.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 using namespace scenario;
 using scenario::PrintTo;  // found with the cases, which live here
-
-constexpr int leaveQuestion = 28;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -277,15 +275,6 @@ TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EXPECT_EQ(s.fileBytes("MSGTMP"), " AW> Hi all,\r\na[sysop]b" + tagBlock);
 }
 
-// Waits for text anywhere on the caller's screen.
-bool waitForAnywhere(EditorSession& s, const std::string& text) {
-    return s.waitFor([&](const CallerScreen& c) {
-        for (int r = 0; r < CallerScreen::rows; ++r)
-            if (c.row(r).find(text) != std::string::npos) return true;
-        return false;
-    });
-}
-
 // A BBS that hands the door its raw telnet socket: the client's opening
 // negotiation, a resize and an option request while typing, a typed 255
 // (IAC IAC) and both telnet Enters must leave only the typing in MSGTMP.
@@ -301,11 +290,11 @@ TEST(PtySession, TelnetCallerOnARawSocketTypesOnlyText) {
     // The window's 20 rows put the question on row 19, not the default 23.
     ASSERT_TRUE(s.waitForText(19, languageText(9))) << s.dump();
     s.send(languageText(2).substr(0, 1));
-    ASSERT_TRUE(waitForAnywhere(s, languageText(13))) << s.dump();
+    ASSERT_TRUE(s.waitForAnyRow(languageText(13))) << s.dump();
 
     s.send("a" + IAC + "\xFD\x01" + "b\r" + std::string(1, '\0') + "c" + naws(30) + "d" + IAC + IAC +
            "e\r\nf");
-    ASSERT_TRUE(waitForAnywhere(s, "f")) << s.dump();
+    ASSERT_TRUE(s.waitForAnyRow("f")) << s.dump();
     s.send("\x1a");
     ASSERT_TRUE(s.waitExit(5000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
@@ -432,20 +421,36 @@ TEST(PtySession, ZmodemUploadOverTelnetArrivesWhole) {
     ASSERT_TRUE(s.startOnSocket({"--socket", std::to_string(EditorSession::socketFd), "--telnet"}));
     ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
     s.send(languageText(2).substr(0, 1));
-    ASSERT_TRUE(waitForAnywhere(s, languageText(13))) << s.dump();
+    ASSERT_TRUE(s.waitForAnyRow(languageText(13))) << s.dump();
     ASSERT_NO_FATAL_FAILURE(openReceive(s));
 
-    TelnetFilter client;
-    client.setBinary(true);
-    std::string ignored;
-    PtySession::Coding telnet{
-        [](const char* b, std::size_t n, std::string& out) { TelnetFilter::escape(b, n, out); },
-        [&](const char* b, std::size_t n, std::string& out) { client.input(b, n, out, ignored); }};
+    // The client's side, written here rather than taken from the host: in
+    // binary mode it doubles each 255 it sends and takes IAC IAC as one
+    // (the editor sends no other command while the program talks).
+    bool afterIac = false;
+    PtySession::Coding telnet{[](const char* b, std::size_t n, std::string& out) {
+                                  for (const char* end = b + n; b != end; ++b) {
+                                      out += *b;
+                                      if (*b == '\xFF') out += *b;
+                                  }
+                              },
+                              [&](const char* b, std::size_t n, std::string& out) {
+                                  for (const char* end = b + n; b != end; ++b) {
+                                      if (afterIac) {
+                                          afterIac = false;
+                                          if (*b == '\xFF') out += *b;  // another command: dropped
+                                      } else if (*b == '\xFF') {
+                                          afterIac = true;
+                                      } else {
+                                          out += *b;
+                                      }
+                                  }
+                              }};
     int sent = s.runOnLine({"sz", "-q", s.path("prices.txt")}, 30000, telnet);
     ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
     s.send("\x0c");
     // The screen here reads the line undecoded: each 255 shows twice.
-    ASSERT_TRUE(waitForAnywhere(s, "39")) << s.dump();
+    ASSERT_TRUE(s.waitForAnyRow("39")) << s.dump();
     s.send("\x1a");
     ASSERT_TRUE(s.waitExit(5000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
@@ -459,11 +464,6 @@ std::string makeNode(const EditorSession& s, const std::string& name) {
     std::filesystem::create_directories(node);
     for (const char* f : {"MSGTMP", "MSGINF"}) std::filesystem::copy_file(s.path(f), node + "/" + f);
     return node;
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The node path must reach the receiver and come back from its log whole:
@@ -496,10 +496,11 @@ TEST_P(ReceiveIntoNode, TheSentFileIsInsertedAndNothingElseIsTouched) {
     s.send("After\x1a");
     ASSERT_TRUE(s.waitExit(3000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
-    EXPECT_EQ(bytesOf(node + "/MSGTMP"), "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
-    EXPECT_EQ(bytesOf(decoy), "Decoy\n");
+    EXPECT_EQ(fileContents(node + "/MSGTMP"),
+              "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
+    EXPECT_EQ(fileContents(decoy), "Decoy\n");
     EXPECT_FALSE(std::filesystem::exists(node + "/Quorvex.MSG"));
-    EXPECT_NE(bytesOf(node + "/Quorvex.LOG").find(node + "/Quorvex.MSG 33"), std::string::npos);
+    EXPECT_NE(fileContents(node + "/Quorvex.LOG").find(node + "/Quorvex.MSG 33"), std::string::npos);
 }
 
 // The session's directory is /tmp/quorvex-e2e-XXXXXX (23 characters): a

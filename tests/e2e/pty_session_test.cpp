@@ -8,10 +8,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
 #include <string>
+
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -169,8 +172,14 @@ TEST(PtyHarnessRelay, AProgramThatDoesNotEndIsStopped) {
     PtySession s;
     ASSERT_TRUE(s.start(shell("stty raw -echo; printf ready; exec cat"), 25, 80));
     ASSERT_TRUE(s.pumpUntil([&] { return s.output == "ready"; }, 5000)) << s.output;
-    EXPECT_EQ(s.relayThrough(shell("exec sleep 30"), 200), -1);
+    const std::string pidFile =
+        (std::filesystem::temp_directory_path() / ("relay-" + std::to_string(::getpid()))).string();
+    EXPECT_EQ(s.relayThrough(shell("echo $$ > " + pidFile + "; exec sleep 30"), 500), -1);
     EXPECT_TRUE(s.running()) << "the pty's own program goes on";
+    const std::string relayed = fileContents(pidFile);
+    std::filesystem::remove(pidFile);
+    ASSERT_FALSE(relayed.empty()) << "the relayed program never started";
+    EXPECT_NE(::kill(std::stoi(relayed), 0), 0) << "the relayed program is ended and reaped";
 }
 
 }  // namespace

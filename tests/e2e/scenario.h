@@ -21,6 +21,7 @@ constexpr int statusRow = 23;
 constexpr int firstTextRow = 5;  // [TEXTWINDOW] ROW of the shipped settings
 constexpr int paneTitleRow = 16;
 constexpr int leaveItem = 20;
+constexpr int leaveQuestion = 28;  // the language entry that asks before leaving
 constexpr int receiveItem = 23;
 inline const std::string tagBlock = "\r\n\r\n___Quorvex v2.11\r\n";
 
@@ -74,7 +75,7 @@ inline void openMenuBar(EditorSession& s) {
 inline void leaveWithoutSaving(EditorSession& s) {
     ASSERT_NO_FATAL_FAILURE(openMenuBar(s));
     s.send(hotKey(leaveItem));
-    ASSERT_TRUE(s.waitForText(statusRow, languageText(28))) << s.dump();
+    ASSERT_TRUE(s.waitForText(statusRow, languageText(leaveQuestion))) << s.dump();
     s.send(languageText(0).substr(0, 1));
 }
 

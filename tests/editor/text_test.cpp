@@ -10,6 +10,7 @@
 
 #include "editor/status_sink.h"
 #include "tests/editor/text_fixture.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -139,10 +140,7 @@ struct TextFileTest : TextFixture {
         f << bytes;
         return (dir / name).string();
     }
-    std::string readFile(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), {}};
-    }
+    std::string readFile(const std::string& path) { return fileContents(path); }
 };
 
 TEST_F(TextFileTest, LoadsTextInsertingAtTheCursor) {

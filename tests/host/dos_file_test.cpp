@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/scripted/scripted_host.h"
 #include "temp_dir_test.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 
@@ -24,12 +25,7 @@ protected:
     void put(const std::string& name, const std::string& bytes) {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
-    std::string get(const std::string& name) {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string get(const std::string& name) { return fileContents(path(name)); }
     std::string readAll(const std::string& name, const char* mode) {
         DosFile f;
         EXPECT_TRUE(f.open(path(name).c_str(), mode));

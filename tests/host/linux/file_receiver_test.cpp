@@ -10,6 +10,7 @@
 
 #include "host/linux/telnet_filter.h"
 #include "tests/host/temp_dir_test.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 
@@ -42,12 +43,7 @@ protected:
         for (ssize_t n; (n = ::read(fromChild[0], buf, sizeof buf)) > 0;) out.append(buf, n);
         return out;
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read(const std::string& path) { return fileContents(path); }
     bool privateDirsLeft() {
         for (const auto& e : fs::directory_iterator(dir / "node"))
             if (e.path().filename().string().rfind(".quorvex-receive-", 0) == 0) return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host_services.h"
+#include "tests/host/temp_dir_test.h"
 
 namespace fs = std::filesystem;
 
@@ -23,19 +24,17 @@ int recordingEntry(int argc, char** argv) {
     return 0;
 }
 
-class HostProgramTest : public ::testing::Test {
+class HostProgramTest : public TempDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("hostprogram_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        TempDirTest::SetUp();
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
         entryArgs.clear();
     }
     void TearDown() override {
         ::close(sv[0]);
         ::close(sv[1]);
-        fs::remove_all(dir);
+        TempDirTest::TearDown();
     }
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), "quorvex");
@@ -52,7 +51,6 @@ protected:
     }
     std::string socketArg() const { return std::to_string(sv[0]); }
 
-    fs::path dir;
     int sv[2] = {-1, -1};
 };
 

@@ -14,6 +14,7 @@
 #include "host/host_services.h"
 #include "host/key_codes.h"
 #include "tests/host/temp_dir_test.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 
@@ -331,10 +332,7 @@ TEST_F(LinuxHostTest, FileTransferFromTheCaller) {
     auto host = startHost();
     std::string target = (dir / "Quorvex.MSG").string(), log = (dir / "Quorvex.LOG").string();
     HostMenuFunction(33, ("/D /F=" + target + " /L=" + log).c_str());
-    std::ifstream in(log, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "RCV " + target + " 14\r\n");
+    EXPECT_EQ(fileContents(log), "RCV " + target + " 14\r\n");
     EXPECT_TRUE(fs::exists(target));
 
     // Nothing received: no log, a line in the host's log.
