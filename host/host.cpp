@@ -11,7 +11,6 @@ void logFileProblem(const char* line) { currentHost().log(0, line); }
 }  // namespace
 
 Host& currentHost() { return *installed; }
-bool hasCurrentHost() { return installed != nullptr; }
 void setCurrentHost(Host* host) {
     installed = host;
     DosFile::setReporter(host != nullptr ? logFileProblem : nullptr);

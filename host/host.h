@@ -83,5 +83,4 @@ private:
 
 // The host the free host services reach. Set by whoever runs the editor.
 Host& currentHost();
-bool hasCurrentHost();
 void setCurrentHost(Host* host);

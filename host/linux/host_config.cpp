@@ -99,7 +99,7 @@ bool HostConfig::parseLine(const std::string& raw, std::string& error) {
         if (!number(1, 3600, "seconds")) return false;
         receiveWaitSeconds = static_cast<int>(n);
     } else if (name == "ROWS") {
-        if (!number(10, 100, "a number")) return false;
+        if (!number(minDisplayRows, maxDisplayRows, "a number")) return false;
         displayRows = static_cast<int>(n);
         displayRowsSet = true;
     } else if (name == "IDLETIMEOUT") {

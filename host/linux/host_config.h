@@ -24,6 +24,7 @@ public:
     std::uint32_t freeMemory = defaultFreeMemory;
     std::vector<std::string> receiveCommand{"rz", "-R", "-b", "-q"};
     int receiveWaitSeconds = 30;  // for the caller's upload to begin
+    static constexpr int minDisplayRows = 10, maxDisplayRows = 100;
     int displayRows = 25;
     bool displayRowsSet = false;  // ROWS given: it wins over the terminal's size
     int idleTimeoutSeconds = 0;   // 0: none

@@ -1,5 +1,7 @@
 #include "host/linux/host_options.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -16,11 +18,6 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
-std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // One word a choice option takes, case aside, and what it stands for.
 template <typename T>
 struct Choice {
@@ -30,9 +27,8 @@ struct Choice {
 
 template <typename T, std::size_t N>
 bool choose(const std::string& value, const Choice<T> (&choices)[N], T& out) {
-    std::string word = lowered(value);
     for (const Choice<T>& c : choices) {
-        if (word == c.word) {
+        if (::strcasecmp(value.c_str(), c.word) == 0) {
             out = c.value;
             return true;
         }

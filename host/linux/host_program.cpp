@@ -97,7 +97,8 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     winsize window{};
     if (local && !config.displayRowsSet && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 &&
         window.ws_row > 0)
-        config.displayRows = std::clamp<int>(window.ws_row, 10, 100);
+        config.displayRows =
+            std::clamp<int>(window.ws_row, HostConfig::minDisplayRows, HostConfig::maxDisplayRows);
     LinuxHost host(local ? LinuxHost::Mode::local : LinuxHost::Mode::caller, socket ? socketFd : 0,
                    socket ? socketFd : 1, config);
     host.values = options.values(haveDrop ? &drop : nullptr, config, cwd);
@@ -109,7 +110,8 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     // unless the command line fixed it.
     int rows = host.askWindowRows(windowSizeWaitMs);
     if (rows > 0 && !options.screenLength)
-        host.values.screenLength = static_cast<std::uint16_t>(std::clamp(rows, 3, 255));
+        host.values.screenLength = static_cast<std::uint16_t>(
+            std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));
 
     std::vector<std::string> args{programPath(argv[0])};
     args.insert(args.end(), options.editorArgs.begin(), options.editorArgs.end());

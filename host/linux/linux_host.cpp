@@ -1,15 +1,15 @@
 #include "host/linux/linux_host.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
+#include "host/file_system.h"
 #include "host/linux/file_receiver.h"
 
 LinuxHost::LinuxHost(Mode m, int inFd, int outFd, const HostConfig& c)
@@ -31,8 +31,7 @@ std::int32_t LinuxHost::tickCount() { return ticksAt(nanosNow()); }
 
 int LinuxHost::millisToNextTick() const {
     std::int64_t now = nanosNow();
-    std::int64_t next = (static_cast<std::int64_t>(ticksAt(now)) + 1) * nanosPerTickTimes91 / 91 + startNanos;
-    std::int64_t ms = (next - now + 999999) / 1000000;
+    std::int64_t ms = (nanosAtTick(ticksAt(now) + 1) - now + 999999) / 1000000;
     return static_cast<int>(std::clamp<std::int64_t>(ms, 1, 55));
 }
 
@@ -48,10 +47,8 @@ std::int64_t LinuxHost::nanosAtTick(std::int32_t tick) const {
 std::int64_t LinuxHost::hostDeadline(std::int64_t now) const {
     std::int64_t due = noDeadline;
     if (keys.waiting()) due = std::min(due, nanosAtTick(keys.waitDeadline()));
-    if (config.idleTimeoutSeconds > 0) {
-        std::int64_t limit = static_cast<std::int64_t>(config.idleTimeoutSeconds) * 182 / 10;
-        due = std::min(due, nanosAtTick(static_cast<std::int32_t>(lastKeyTick + limit + 1)));
-    }
+    if (config.idleTimeoutSeconds > 0)
+        due = std::min(due, nanosAtTick(static_cast<std::int32_t>(lastKeyTick + idleLimitTicks() + 1)));
     if (view) {
         // The sysop bar's clock shows minutes: wake as the next one starts.
         timespec wall{};
@@ -130,8 +127,7 @@ void LinuxHost::takeSignals() {
 
 void LinuxHost::checkEnd() {
     if (ending == End::none && line.gone()) ending = End::hangUp;
-    if (ending == End::none && config.idleTimeoutSeconds > 0 &&
-        tickCount() - lastKeyTick > static_cast<std::int64_t>(config.idleTimeoutSeconds) * 182 / 10)
+    if (ending == End::none && config.idleTimeoutSeconds > 0 && tickCount() - lastKeyTick > idleLimitTicks())
         ending = End::idle;
     if (ending == End::none) return;
     line.discardOutput();
@@ -164,7 +160,7 @@ void LinuxHost::sendToLine(const char* bytes, std::size_t n) {
         bytes = encoded.data();
         n = encoded.size();
     }
-    if (telnet) {
+    if (telnet && std::memchr(bytes, TelnetFilter::IAC, n) != nullptr) {  // a 255 is rare
         escaped.clear();
         TelnetFilter::escape(bytes, n, escaped);
         bytes = escaped.data();
@@ -252,12 +248,22 @@ int LinuxHost::getKey() {
     return key;
 }
 
-void LinuxHost::releaseTimeSlice() {
+std::int64_t LinuxHost::idleLimitTicks() const {
+    return static_cast<std::int64_t>(config.idleTimeoutSeconds) * 182 / 10;
+}
+
+// Before any sleep: what signals said, the end, the sysop's view, and the
+// output sent. False when input already waits: no sleep then.
+bool LinuxHost::readyToSleep() {
     takeSignals();
     checkEnd();
     drawLocal();
     line.flush(signals.fd());
-    if (line.hasInput() || lineDataWaiting() || keys.ready()) return;
+    return !(line.hasInput() || lineDataWaiting() || keys.ready());
+}
+
+void LinuxHost::releaseTimeSlice() {
+    if (!readyToSleep()) return;
     int ms = millisToNextTick();
     if (keys.waiting()) {
         // Wake when a lone Esc is due.
@@ -269,11 +275,7 @@ void LinuxHost::releaseTimeSlice() {
 }
 
 void LinuxHost::idleWait(std::int32_t ticks) {
-    takeSignals();
-    checkEnd();
-    drawLocal();
-    line.flush(signals.fd());
-    if (ticks == 0 || line.hasInput() || keys.ready()) return;
+    if (!readyToSleep() || ticks == 0) return;
     std::int64_t now = nanosNow();
     std::int64_t until = hostDeadline(now);
     if (ticks > 0) until = std::min(until, nanosAtTick(ticksAt(now) + ticks));
@@ -360,14 +362,9 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
 void LinuxHost::log(int, const char* text) {
     if (config.logFile.empty()) return;
     // A FIFO without a reader in the log's place fails rather than blocks.
-    int fd = ::open(config.logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
-                    0666);
-    std::FILE* f = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
-    if (f == nullptr) {
-        if (fd >= 0) ::close(fd);
-        return;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    int fd = FileSystem::openForWriting(config.logFile, false);
+    std::FILE* f = fd >= 0 ? FileSystem::attachStream(fd, "ab") : nullptr;
+    if (f == nullptr) return;
     char stamp[32];
     std::time_t t = std::time(nullptr);
     std::tm tm{};

@@ -65,6 +65,8 @@ private:
     std::int64_t nanosNow() const;
     std::int32_t ticksAt(std::int64_t nanos) const;
     int millisToNextTick() const;
+    std::int64_t idleLimitTicks() const;
+    bool readyToSleep();
     std::int64_t nanosAtTick(std::int32_t tick) const;
     // When the host next has something of its own to do while the editor
     // sleeps (a lone local Esc, the idle time-out, the console's clock).
