@@ -7,10 +7,10 @@
 #include "app/file_transfer.h"
 #include "app/header_display.h"
 #include "app/help_display.h"
-#include "app/leave_question.h"
 #include "app/menu_bar.h"
 #include "app/message_code_page.h"
 #include "app/status_line.h"
+#include "app/yes_no_question.h"
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/message_editor.h"
@@ -36,8 +36,6 @@ constexpr char formFeed[] = "\f";
 constexpr TextAttr exitColor = 0x0F;
 constexpr int minimumWindowRows = 3;
 
-constexpr int yesText = 0;
-constexpr int noText = 2;
 constexpr int promptText = 5;
 constexpr int questionText = 9;
 
@@ -58,12 +56,6 @@ std::uint8_t bottomRow() { return static_cast<std::uint8_t>(theScreen->rows - 1)
 TextAttr menuColor() { return theSettings->items[Settings::menuBar].attr; }
 
 int upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
-
-// The first character of a language entry, as an answer letter.
-int answerLetter(int n) {
-    const char* text = getText(n);
-    return text ? static_cast<unsigned char>(text[0]) : 0;
-}
 
 Message& text() { return *theEditor->message; }
 
@@ -184,33 +176,11 @@ void Application::destroyGlobals() {
 
 // --- the message exchange ---------------------------------------------------
 
-bool Application::askFullQuote() {
-    int yes = upper(answerLetter(yesText));
-    int no = upper(answerLetter(noText));
-    TextAttr saved = theScreen->getColor();
-    theScreen->gotoXY(0, bottomRow());
-    theScreen->setColor(menuColor());
-    theScreen->clearToEol();
-    theScreen->print("  %s [%c/%c]", getText(questionText), yes, std::tolower(no));
-    bool answer = false;
-    for (bool waiting = true; waiting;) {
-        KeyCode key = theKeyInput->waitKey();
-        int k = key <= 0xFF ? upper(key) : -1;
-        if (k == yes || key == Key::enter) {
-            answer = true;
-            waiting = false;
-        } else if (k == no || key == Key::escape) {
-            waiting = false;
-        }
-    }
-    theScreen->setColor(saved);
-    return answer;
-}
-
 bool Application::decideFullQuote() {
     if (!DosFile::exists(loadPath.c_str())) return false;
     if (!deleteLoadFile) return true;
-    return askFullQuote();
+    // Enter takes the whole message: the answer most callers want.
+    return YesNoQuestion(questionText, YesNoQuestion::Enter::yes, false).ask();
 }
 
 void Application::loadQuotes(const std::string& path) {
@@ -369,9 +339,10 @@ bool Application::saveAndLeave() {
 // lose; a hang-up or an idle time-out ends the run in the host and never
 // comes here.
 void Application::leaveWithoutSaving() {
-    if (LeaveQuestion::needed()) {
+    if (theEditor->message->length > 0) {  // something typed or quoted to lose
         statusDirty = true;
-        if (!LeaveQuestion().ask()) return;
+        // Enter, like no, goes back: no stray key loses a message.
+        if (!YesNoQuestion(LanguageTable::leaveQuestion, YesNoQuestion::Enter::no, true).ask()) return;
     }
     running = false;
 }

@@ -56,7 +56,6 @@ private:
     void readOptions(int argc, char** argv);
     void buildGlobals();
     void chooseRubout();
-    bool askFullQuote();
     bool decideFullQuote();
     std::string messageToRead();
     void loadQuotes(const std::string& path);

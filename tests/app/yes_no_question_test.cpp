@@ -1,4 +1,4 @@
-#include "app/leave_question.h"
+#include "app/yes_no_question.h"
 
 #include "app_fixture.h"
 

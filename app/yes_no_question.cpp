@@ -1,11 +1,9 @@
-#include "app/leave_question.h"
+#include "app/yes_no_question.h"
 
 #include <cctype>
 #include <cstdint>
 
-#include "config/language_table.h"
 #include "config/settings.h"
-#include "editor/message_editor.h"
 #include "terminal/cursor_pos.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
@@ -25,20 +23,17 @@ int answerLetter(int n) {
 
 }  // namespace
 
-bool LeaveQuestion::needed() { return theEditor != nullptr && theEditor->message->length > 0; }
-
-bool LeaveQuestion::ask() {
+bool YesNoQuestion::ask() const {
     int yes = answerLetter(yesText);
     int no = answerLetter(noText);
+    bool enterYes = enter == Enter::yes;
     TextAttr saved = theScreen->getColor();
     CursorPos where;
     theScreen->gotoXY(0, static_cast<std::uint8_t>(theScreen->rows - 1));
     theScreen->setColor(theSettings->items[Settings::menuBar].attr);
     theScreen->clearToEol();
-    // The capital marks the answer Enter gives: here the safe one. A long
-    // text is cut so that the row never reaches the last column.
-    theScreen->print("  %.*s [%c/%c]", longestText, getText(LanguageTable::leaveQuestion), std::tolower(yes),
-                     no);
+    theScreen->print("  %.*s [%c/%c]", longestText, getText(text), enterYes ? yes : std::tolower(yes),
+                     enterYes ? std::tolower(no) : no);
     bool answer = false;
     for (bool waiting = true; waiting;) {
         KeyCode key = theKeyInput->waitKey();
@@ -46,11 +41,14 @@ bool LeaveQuestion::ask() {
         if (k == yes && yes != 0) {
             answer = true;
             waiting = false;
-        } else if (k == no || key == Key::escape || key == Key::enter) {
+        } else if (key == Key::enter) {
+            answer = enterYes;
+            waiting = false;
+        } else if (k == no || key == Key::escape) {
             waiting = false;
         }
     }
-    theScreen->gotoXY(where.col, where.row);
+    if (keepCursor) theScreen->gotoXY(where.col, where.row);
     theScreen->setColor(saved);
     return answer;
 }
