@@ -17,6 +17,7 @@
 #include "host/dos_file.h"
 #include "host/entry_point.h"
 #include "host/host_services.h"
+#include "host/utf8_codec.h"
 #include "terminal/cursor_pos.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
@@ -254,12 +255,14 @@ void Application::reportFailure(const char* shown, const char* what, const char*
 bool Application::saveMessage(const char* path) {
     std::string tag;
     if (theSettings->addTag) tag = std::string("___") + programName + " v" + programVersion;
+    std::string bytes = text().contents(tag.empty() ? nullptr : tag.c_str());
+    // A BBS that keeps UTF-8 gets it; line ends are the same in both.
+    if (theSettings->messageUtf8) bytes = Utf8Codec::fromCodePage437(bytes);
     DosFile file;
     std::string scratch;
     bool saved =
-        file.openScratch(path, "wt", scratch) && text().writeTo(file, tag.empty() ? nullptr : tag.c_str());
+        file.openScratch(path, "wt", scratch) && (bytes.empty() || file.write(bytes.data(), bytes.size()));
     saved = file.close() && saved;
-    saved = saved && (!theSettings->messageUtf8 || MessageCodePage::toUtf8(scratch.c_str()));
     saved = saved && DosFile::rename(scratch.c_str(), path);
     if (!saved) {
         if (!scratch.empty()) DosFile::remove(scratch.c_str());

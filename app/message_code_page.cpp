@@ -5,9 +5,9 @@
 #include "host/dos_file.h"
 #include "host/utf8_codec.h"
 
-// The recoded bytes go to a fresh file made exclusively beside `beside`, so
-// a link planted at a fixed name is never written through.
-bool MessageCodePage::recode(const char* from, const char* beside, bool intoUtf8, std::string& written) {
+// The copy is a fresh file made exclusively beside `beside`, so a link
+// planted at a fixed name is never written through.
+bool MessageCodePage::toCodePage437(const char* from, const char* beside, std::string& copy) {
     std::string bytes;
     {
         DosFile in;
@@ -16,23 +16,10 @@ bool MessageCodePage::recode(const char* from, const char* beside, bool intoUtf8
         for (std::size_t n; (n = in.read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
         in.close();
     }
-    bytes = intoUtf8 ? Utf8Codec::fromCodePage437(bytes) : Utf8Codec::toCodePage437(bytes);
+    bytes = Utf8Codec::toCodePage437(bytes);
     DosFile out;
-    bool ok =
-        out.openScratch(beside, "wb", written) && (bytes.empty() || out.write(bytes.data(), bytes.size()));
+    bool ok = out.openScratch(beside, "wb", copy) && (bytes.empty() || out.write(bytes.data(), bytes.size()));
     ok = out.close() && ok;
-    if (!ok && !written.empty()) DosFile::remove(written.c_str());
+    if (!ok && !copy.empty()) DosFile::remove(copy.c_str());
     return ok;
-}
-
-bool MessageCodePage::toCodePage437(const char* from, const char* beside, std::string& copy) {
-    return recode(from, beside, false, copy);
-}
-
-bool MessageCodePage::toUtf8(const char* path) {
-    std::string recoded;
-    if (!recode(path, path, true, recoded)) return false;
-    if (DosFile::rename(recoded.c_str(), path)) return true;
-    DosFile::remove(recoded.c_str());
-    return false;
 }

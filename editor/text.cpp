@@ -185,15 +185,16 @@ std::uint16_t Text::loadFile(const char* path) {
 bool Text::saveFile(const char* path, const char* trailer) {
     DosFile file;
     if (!file.open(path, "wt")) return false;
-    bool written = writeTo(file, trailer);
+    std::string bytes = contents(trailer);
+    bool written = bytes.empty() || file.write(bytes.data(), bytes.size());
     // A failed close can lose what was buffered: that is a failed save too.
     return file.close() && written;
 }
 
-bool Text::writeTo(DosFile& file, const char* trailer) {
-    bool written = length == 0 || file.write(buffer, length);
-    if (trailer) written = file.printf("\n\n%s\n", trailer) && written;
-    return written;
+std::string Text::contents(const char* trailer) const {
+    std::string bytes(buffer, length);
+    if (trailer) bytes += std::string("\n\n") + trailer + "\n";
+    return bytes;
 }
 
 void Text::locateCursor() {

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "editor/rows.h"
 #include "host/types.h"
 
-class DosFile;
 class ShadowWindow;
 class StatusSink;
 
@@ -32,9 +32,9 @@ public:
     virtual const char* currentParagraph();
     virtual std::uint16_t loadFile(const char* path);
     virtual bool saveFile(const char* path, const char* trailer);
-    // The whole text, then the trailer (if any) after an empty line, to a
-    // file already open for writing; false when a write failed.
-    bool writeTo(DosFile& file, const char* trailer);
+    // The whole text, then the trailer (if any) after an empty line: what a
+    // save writes.
+    std::string contents(const char* trailer) const;
     virtual void placeCursor();
     virtual bool cursorLeft();
     virtual bool cursorRight();
