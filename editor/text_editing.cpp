@@ -9,12 +9,6 @@
 
 namespace {
 
-struct KeyBinding {
-    KeyCode key;
-    const char* what;
-    TextOperation run;
-};
-
 // Calls go through the virtual operations, so a derived text takes part.
 const KeyBinding keyMap[] = {
     {Key::ctrlA, "word left", [](Text& t) { return t.wordLeft(); }},
@@ -66,21 +60,20 @@ const KeyBinding keyMap[] = {
 
 }  // namespace
 
-TextOperation boundOperation(KeyCode k) {
+const KeyBinding* findBinding(KeyCode k) {
     for (const KeyBinding& binding : keyMap)
-        if (binding.key == k) return binding.run;
+        if (binding.key == k) return &binding;
     return nullptr;
 }
 
 const char* Text::keyAction(KeyCode k) {
-    for (const KeyBinding& binding : keyMap)
-        if (binding.key == k) return binding.what;
-    return nullptr;
+    const KeyBinding* binding = findBinding(k);
+    return binding != nullptr ? binding->what : nullptr;
 }
 
 KeyCode Text::handleKey(KeyCode k) {
-    if (TextOperation run = boundOperation(k)) {
-        needsRedraw = run(*this);
+    if (const KeyBinding* binding = findBinding(k)) {
+        needsRedraw = binding->run(*this);
         return 0;
     }
     if (k == '\t' || (k >= 32 && k <= 255)) {
