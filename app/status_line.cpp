@@ -61,14 +61,16 @@ void StatusLine::draw() {
     HostAfterStatusLine();
 }
 
-void StatusLine::tick() {
-    // A negative time means the tick count wrapped at midnight: move on
-    // rather than wait a day.
+// A negative time means the tick count wrapped at midnight: move on
+// rather than wait a day.
+bool StatusLine::due() const {
     std::int32_t elapsed = stopwatch.elapsed();
-    if (elapsed >= interval || elapsed < 0) {
-        hasMessage = false;
-        message.clear();
-        nextLine();
+    return elapsed >= interval || elapsed < 0;
+}
+
+void StatusLine::tick() {
+    if (due()) {
+        nextLine();  // which drops the message whose time is up
     } else if (locked() != lockShown || nearlyFull() != warningShown) {
         draw();
     }
@@ -77,19 +79,17 @@ void StatusLine::tick() {
 void StatusLine::fullnessChanged() { draw(); }
 
 // Without the periodic step (STOPBANNER) nothing else ends a message whose
-// time is up; a negative time means the tick count wrapped at midnight.
+// time is up.
 void StatusLine::dropExpiredMessage() {
-    std::int32_t elapsed = stopwatch.elapsed();
-    if (hasMessage && (elapsed >= interval || elapsed < 0)) {
+    if (hasMessage && due()) {
         hasMessage = false;
         message.clear();
     }
 }
 
 std::int32_t StatusLine::ticksUntilDue() const {
-    std::int32_t elapsed = stopwatch.elapsed();
-    if (elapsed < 0 || elapsed >= interval) return 0;
-    return interval - elapsed;
+    std::int32_t elapsed = stopwatch.elapsed();  // read once: the clock moves
+    return elapsed < 0 || elapsed >= interval ? 0 : interval - elapsed;
 }
 
 void StatusLine::nextLine() {

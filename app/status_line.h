@@ -37,6 +37,7 @@ public:
 private:
     void drawWarning(bool full);
     void dropExpiredMessage();
+    bool due() const;  // the rotation or the message has had its time
     void drawRotatingLine();
 };
 
