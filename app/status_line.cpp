@@ -10,10 +10,6 @@ StatusLine* theStatusLine = nullptr;
 
 namespace {
 
-constexpr int nearlyFullText = 10;
-constexpr int fullText = 11;
-constexpr int fullTextEnd = 12;
-
 std::uint8_t bottomRow() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
 
 TextAttr menuColor() { return theSettings->items[Settings::menuBar].attr; }
@@ -30,9 +26,10 @@ StatusLine::StatusLine() { stopwatch.start(); }
 
 void StatusLine::drawWarning(bool full) {
     if (full)
-        theScreen->printCentered(bottomRow(), alertColor, "%s %s", getText(fullText), getText(fullTextEnd));
+        theScreen->printCentered(bottomRow(), alertColor, "%s %s", getText(LanguageTable::fullText),
+                                 getText(LanguageTable::fullTextEnd));
     else
-        theScreen->printCentered(bottomRow(), alertColor, "%s", getText(nearlyFullText));
+        theScreen->printCentered(bottomRow(), alertColor, "%s", getText(LanguageTable::nearlyFullText));
 }
 
 void StatusLine::drawRotatingLine() {

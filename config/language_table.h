@@ -7,7 +7,9 @@ class LanguageTable {
 public:
     static constexpr int requiredCount = 28;
     static constexpr int entryCount = 29;
-    // The question before leaving without saving.
+    // Entries used in more than one place: the text's fill warning (the
+    // full one shown in two parts) and the question before leaving unsaved.
+    static constexpr int nearlyFullText = 10, fullText = 11, fullTextEnd = 12;
     static constexpr int leaveQuestion = 28;
 
     LanguageTable() = default;

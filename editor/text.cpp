@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/row_wrapper.h"
 #include "editor/status_sink.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::uint8_t newline = '\n';
 constexpr int refusedFileText = 14;
-constexpr int fullText = 11;
 
 std::uint16_t configuredCapacity() {
     // Room for at least the terminating zero.
@@ -116,7 +116,7 @@ bool Text::keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldB
     cursor = oldCursor;
     wrapRows();
     if (statusSink) {
-        const char* message = getText(fullText);
+        const char* message = getText(LanguageTable::fullText);
         statusSink->showMessage(message ? message : "");
     }
     return false;
