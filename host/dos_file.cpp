@@ -22,10 +22,6 @@ void DosFile::setReporter(Reporter report) { reporter = report; }
 
 DosFile::~DosFile() { close(); }
 
-int DosFile::openRegular(const std::string& path, bool& notRegular) {
-    return FileSystem::openRegular(path, notRegular);
-}
-
 std::string DosFile::resolve(const char* path) {
     if (path[0] == '\0' || FileSystem::entryExists(path)) return path;
     std::string whole(path);
@@ -47,7 +43,7 @@ bool DosFile::open(const char* path, const char* mode) {
     int fd = -1;
     if (access == 'r') {
         bool notRegular = false;
-        fd = openRegular(name, notRegular);
+        fd = FileSystem::openRegular(name, notRegular);
         if (notRegular) logNotRegular(name);
     } else {
         fd = FileSystem::openForWriting(name, access == 'w');

@@ -42,9 +42,6 @@ public:
     static bool exists(const char* path);  // a regular file
     // True when no file of that name is left (none was there counts).
     static bool remove(const char* path);
-    // Opens path for reading, without waiting, only when it is a regular
-    // file: a descriptor, or -1 with notRegular telling why.
-    static int openRegular(const std::string& path, bool& notRegular);
     static bool rename(const char* from, const char* to);
     // The name as it exists on disk: path itself, or the one entry of its
     // directory whose name equals it regardless of case, or path when none.

@@ -1,8 +1,6 @@
 #include "host/linux/drop_file.h"
 
-#include <stdio.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -11,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/dos_file.h"
+#include "host/file_system.h"
 #include "host/host_values.h"
 #include "host/linux/text_fields.h"
 
@@ -62,12 +60,11 @@ DropFile::Kind DropFile::kindByContent(const std::string& first, const std::stri
 
 bool DropFile::load(const std::string& path) {
     bool notRegular = false;
-    int fd = DosFile::openRegular(path, notRegular);
-    std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    int fd = FileSystem::openRegular(path, notRegular);
+    std::FILE* f = fd >= 0 ? FileSystem::attachStream(fd, "rb") : nullptr;
     if (f == nullptr) {
         problem = "cannot read drop file " + path + ": " +
                   (notRegular ? "not a regular file" : std::strerror(errno));
-        if (fd >= 0) ::close(fd);
         return false;
     }
     // Lines are read one at a time; the password line of DOOR.SYS is read

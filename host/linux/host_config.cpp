@@ -9,7 +9,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "host/dos_file.h"
+#include "host/file_system.h"
 #include "host/host_values.h"
 #include "host/linux/text_fields.h"
 
@@ -26,7 +26,7 @@ std::vector<std::string> words(const std::string& text) {
 
 bool HostConfig::load(const std::string& path) {
     bool notRegular = false;
-    int fd = DosFile::openRegular(path, notRegular);
+    int fd = FileSystem::openRegular(path, notRegular);
     std::string text;
     bool readFailed = fd < 0;
     char chunk[4096];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/file_system.h"
 #include "host/host.h"
 #include "host/scripted/scripted_host.h"
 #include "temp_dir_test.h"
@@ -115,11 +116,11 @@ TEST_F(DosFileTest, OnlyRegularFilesAreReadAndNoOpenWaits) {
         DosFile f;
         EXPECT_FALSE(f.open(name.c_str(), "rt")) << name;
         bool notRegular = false;
-        EXPECT_EQ(DosFile::openRegular(name, notRegular), -1) << name;
+        EXPECT_EQ(FileSystem::openRegular(name, notRegular), -1) << name;
         EXPECT_TRUE(notRegular) << name;
     }
     bool notRegular = true;
-    EXPECT_EQ(DosFile::openRegular(path("missing"), notRegular), -1);
+    EXPECT_EQ(FileSystem::openRegular(path("missing"), notRegular), -1);
     EXPECT_FALSE(notRegular);
     DosFile writer;
     EXPECT_FALSE(writer.open(path("fifo").c_str(), "wt")) << "no reader: fails rather than waits";
