@@ -46,7 +46,6 @@ public:
     void askTerminal();
     // Fixes the meaning of the caller's 0x7F without asking.
     void setRubout(Rubout meaning);
-    Rubout rubout() const { return ruboutMeaning; }
 
 private:
     // A CSI or SS3 sequence as read, its bytes reduced to what is mapped.
@@ -66,8 +65,9 @@ private:
     // Reads at most one key from the host into the queues.
     void poll(bool release = true);
     void decodeEscape();
-    // Reads a sequence after ESC and its introducer; false when the
-    // introducer timed out alone.
+    // Reads a sequence after ESC and its introducer and queues the key it
+    // stands for (none for one the editor does not use); the introducer
+    // timed out alone queues Esc and itself as typed.
     void readSequence(char introducer);
     void dispatch(const Sequence& s);
     KeyCode keyOf(const Sequence& s) const;
