@@ -58,13 +58,15 @@ void LanguageTable::clear() {
     }
 }
 
-void LanguageTable::loadLanguage(const char* directory, const char* languageName) {
+// Entries up to the required count, then the optional ones; false when the
+// file is missing or holds too few.
+bool LanguageTable::readFile(const char* directory, const char* name) {
     clear();
     DosFile file;
-    if (!openLanguageFile(file, directory, languageName)) openLanguageFile(file, directory, "Quorvex");
+    if (!openLanguageFile(file, directory, name)) return false;
     int count = 0;
     char line[lineSize];
-    while (file.isOpen() && file.gets(line, lineSize) != nullptr) {
+    while (file.gets(line, lineSize) != nullptr) {
         if (line[0] == '\0' || line[0] == ';') continue;
         cutEntry(line);
         if (count < requiredCount) {
@@ -75,8 +77,17 @@ void LanguageTable::loadLanguage(const char* directory, const char* languageName
         }
     }
     file.close();
-    if (count >= requiredCount) return;
+    if (count >= requiredCount) return true;
     clear();  // a partial table is never used
+    HostLog(0, "Quorvex: %s%s.LNG has %d of the %d texts", directory, name, count, requiredCount);
+    return false;
+}
+
+// A user's language file that is missing or short gives way to the base
+// file, which every installation has.
+void LanguageTable::loadLanguage(const char* directory, const char* languageName) {
+    if (readFile(directory, languageName)) return;
+    if (std::strcmp(languageName, "Quorvex") != 0 && readFile(directory, "Quorvex")) return;
     HostPrintf(failureFormat, "Quorvex");
     HostLog(0, failureFormat, "Quorvex");
     HostExit();

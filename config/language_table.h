@@ -30,6 +30,7 @@ public:
 
 private:
     void clear();
+    bool readFile(const char* directory, const char* name);
 
     char* entries[entryCount] = {};
 };

@@ -74,7 +74,8 @@ TEST_F(LanguageTableTest, EntryLineCounts) {
             EXPECT_EQ(host.printed, "");
         } else {
             EXPECT_EQ(host.printed, failure);
-            EXPECT_EQ(host.logLines, std::vector<std::string>{failure});
+            ASSERT_FALSE(host.logLines.empty());
+            EXPECT_EQ(host.logLines.back(), failure);
             EXPECT_EQ(table.entry(0), nullptr);  // no partial table
         }
     }
