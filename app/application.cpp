@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 
+#include "app/draft_mark.h"
 #include "app/file_transfer.h"
 #include "app/header_display.h"
 #include "app/help_display.h"
@@ -67,6 +68,7 @@ struct RunGuard {
         if (theApplication != nullptr) {
             theApplication->clearOnExit = false;
             if (HostData().keepDrafts && HostCallerLost()) theApplication->keepDraft();
+            HostSetEndStatus(theApplication->finalStatus());
             delete theApplication;
             theApplication = nullptr;
         }
@@ -87,7 +89,6 @@ Application::Application(int argc, char** argv) {
     savePath = systemPath + "MSGTMP";
     loadPath = savePath;
     if (argc > 1) readOptions(argc, argv);
-    buildGlobals();
 }
 
 // Every argument is looked at, values included; an option with nothing
@@ -146,7 +147,21 @@ void Application::chooseRubout() {
     }
 }
 
-int Application::exitStatus() const { return loadFileKept && !savedMessage ? entryAbortedMessageLeft : 0; }
+// The BBS posts the save file when the run ends with status 0 and the file
+// is there. Unless this run saved the caller's text there, the message
+// answered must not be found in it, however the run ended.
+int Application::finalStatus() {
+    if (savedMessage) return 0;
+    bool left = loadFileKept;
+    if (DosFile::sameFile(savePath.c_str(), loadPath.c_str())) {
+        left = !DosFile::remove(loadPath.c_str());
+        if (left) HostLog(0, "%s: could not delete %s", programName, loadPath.c_str());
+    }
+    if (left)
+        HostLog(0, "%s: %s still holds the message answered; the run counts as aborted", programName,
+                loadPath.c_str());
+    return left ? entryAbortedMessageLeft : 0;
+}
 
 bool Application::ready() const {
     return theSettings && theKeyInput && theScreen && theHeader && theStatusLine && theEditor;
@@ -203,11 +218,15 @@ void Application::initialLoad() {
     // The BBS looks for the new message under the name it wrote (msgtmp,
     // say); the file is gone once read, so the name is taken now.
     if (!saveNamed && loadPath == savePath) savePath = DosFile::resolve(loadPath.c_str());
+    // The editor's own draft, which the BBS has put back where the message
+    // answered would be: the caller's text, to go on with.
+    restoredDraft = DosFile::exists(loadPath.c_str()) && DraftMark::isDraft(loadPath.c_str());
     // Asked first: a caller who hangs up at the question leaves no copy.
-    bool fullQuote = theSettings->allowFullQuote && decideFullQuote();
+    bool fullQuote = restoredDraft || (theSettings->allowFullQuote && decideFullQuote());
     std::string readPath = messageToRead();
     if (fullQuote) {
         text().loadFile(readPath.c_str());
+        if (restoredDraft) text().textEnd();  // where the caller left off
     } else {
         if (theSettings->allowFullQuote && DosFile::exists(fullQuoteScratch)) {
             text().loadFile(fullQuoteScratch);
@@ -223,23 +242,23 @@ void Application::initialLoad() {
         loadFileKept = true;
         HostLog(0, "%s: could not delete %s", programName, loadPath.c_str());
     }
-    initialText.assign(text().buffer, text().length);
+    // A restored draft is the caller's own text: lost again, it is kept again.
+    if (restoredDraft) {
+        initialText.clear();
+    } else {
+        initialText.assign(text().buffer, text().length);
+    }
     statusDirty = true;
 }
 
+// Lost at the full-quote question, nothing is kept: finalStatus then sees
+// that the message answered does not stay behind as the caller's draft.
 void Application::keepDraft() {
-    if (!ready()) return;
-    if (!started) {
-        // Lost at the full-quote question: the file still holds the message
-        // answered, which the BBS must not take for the caller's draft.
-        bool saveIsLoad = DosFile::resolve(savePath.c_str()) == DosFile::resolve(loadPath.c_str());
-        if (deleteLoadFile && saveIsLoad && !DosFile::remove(loadPath.c_str()))
-            HostLog(0, "%s: could not delete %s", programName, loadPath.c_str());
-        return;
-    }
+    if (!ready() || !started) return;
     if (text().length == 0 || initialText.compare(0, std::string::npos, text().buffer, text().length) == 0)
         return;
-    if (saveMessage(savePath.c_str())) HostLog(0, "%s: the caller's text was kept as a draft", programName);
+    if (saveMessage(savePath.c_str(), true))
+        HostLog(0, "%s: the caller's text was kept as a draft", programName);
 }
 
 void Application::reportFailure(const char* shown, const char* what, const char* path) {
@@ -252,12 +271,14 @@ void Application::reportFailure(const char* shown, const char* what, const char*
 // finds half a message, and a failed save leaves the old file alone. The
 // scratch file is new and of a fresh name, so that nothing planted in the
 // node directory under a name known in advance is written through.
-bool Application::saveMessage(const char* path) {
+bool Application::saveMessage(const char* path, bool draft) {
     std::string tag;
-    if (theSettings->addTag) tag = std::string("___") + programName + " v" + programVersion;
+    // A draft is not finished: the tag goes on when it is saved for good.
+    if (theSettings->addTag && !draft) tag = std::string("___") + programName + " v" + programVersion;
     std::string bytes = text().contents(tag.empty() ? nullptr : tag.c_str());
     // A BBS that keeps UTF-8 gets it; line ends are the same in both.
     if (theSettings->messageUtf8) bytes = Utf8Codec::fromCodePage437(bytes);
+    if (draft) bytes += DraftMark::seal(bytes);
     DosFile file;
     std::string scratch;
     bool saved =
@@ -444,11 +465,12 @@ int quorvexMain(int argc, char** argv) {
     HostPrintf("\n\nLoading %s version %s...", programName, programVersion);
     RunGuard guard;
     theApplication = new (std::nothrow) Application(argc, argv);
-    int status = 0;
-    if (theApplication != nullptr && theApplication->ready()) {
-        theApplication->run();
-        status = theApplication->exitStatus();
-    }
+    if (theApplication == nullptr) return 0;
+    // Built once the run's paths are known to the guard: a run the host
+    // ends while they are built (no language file) still settles MSGTMP.
+    theApplication->buildGlobals();
+    if (theApplication->ready()) theApplication->run();
+    int status = theApplication->finalStatus();
     delete theApplication;
     theApplication = nullptr;
     return status;

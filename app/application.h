@@ -18,17 +18,22 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Builds the global objects (the language file missing ends the run).
+    void buildGlobals();
     // True when every global object was built.
     bool ready() const;
     void run();
-    // For the host once run has returned: 0, or entryAbortedMessageLeft
-    // when the answered load file could not be deleted and nothing was saved.
-    int exitStatus() const;
+    // However the run ended: deletes the message answered when it stands
+    // where the BBS takes the new text from and nothing was saved there;
+    // 0, or entryAbortedMessageLeft when it could not be deleted.
+    int finalStatus();
     void initialLoad();
     // Writes the text (and the tag line) to path; false, reported on the
     // status line and in the host's log, when it could not be written. The
     // old file stays as it was until the new one is complete.
-    bool saveMessage(const char* path);
+    // A draft goes without the tag line and with the mark that tells it
+    // for this editor's own when the BBS hands it back.
+    bool saveMessage(const char* path, bool draft = false);
     bool promptFileName();
     // The caller was lost: the caller's own text goes to the save file as a
     // draft for the BBS; never the message answered, never a full quote
@@ -54,7 +59,6 @@ public:
 
 private:
     void readOptions(int argc, char** argv);
-    void buildGlobals();
     void chooseRubout();
     bool decideFullQuote();
     std::string messageToRead();
@@ -77,6 +81,7 @@ private:
     bool started = false;
     bool loadFileKept = false;
     bool savedMessage = false;
+    bool restoredDraft = false;
     // The text as start-up left it, to tell the caller's changes from it.
     std::string initialText;
     int pendingPos = noPending;

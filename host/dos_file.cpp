@@ -166,6 +166,8 @@ bool DosFile::close() {
 
 bool DosFile::exists(const char* path) { return FileSystem::isRegularFile(resolve(path)); }
 
+bool DosFile::sameFile(const char* a, const char* b) { return FileSystem::sameFile(resolve(a), resolve(b)); }
+
 bool DosFile::remove(const char* path) { return FileSystem::removeFile(resolve(path)); }
 
 bool DosFile::rename(const char* from, const char* to) {

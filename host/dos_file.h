@@ -40,6 +40,8 @@ public:
     bool close();
 
     static bool exists(const char* path);  // a regular file
+    // Both names, found as resolve finds them, are one existing file.
+    static bool sameFile(const char* a, const char* b);
     // True when no file of that name is left (none was there counts).
     static bool remove(const char* path);
     static bool rename(const char* from, const char* to);

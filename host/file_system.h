@@ -24,6 +24,8 @@ public:
     // Anything of that name, a dangling link included.
     static bool entryExists(const char* path);
     static bool isRegularFile(const std::string& path);
+    // Both name one existing file (links followed, the same inode).
+    static bool sameFile(const std::string& a, const std::string& b);
     // The first entry of dir whose name equals base regardless of case.
     static bool findIgnoringCase(const std::string& dir, const std::string& base, std::string& entry);
     // True when no file of that name is left (none was there counts).

@@ -37,7 +37,13 @@ void Host::removeHandler(int type, LocalKeyHandler h) {
     if (type == localKeyEvent && handler == h) handler = nullptr;
 }
 
-bool Host::offerLocalKey(KeyCode key) { return handler != nullptr && handler(key); }
+bool Host::offerLocalKey(KeyCode key) {
+    if (pausing) {  // it ends the pause and goes no further
+        localKeyEndedPause = true;
+        return true;
+    }
+    return handler != nullptr && handler(key);
+}
 
 void Host::exit() { throw EditorExit{}; }
 
@@ -47,6 +53,41 @@ int Host::waitForKey() {
         if (k != 0) return k;
         releaseTimeSlice();
     }
+}
+
+int Host::pauseByte(std::int32_t ticks) {
+    std::int32_t start = tickCount();
+    for (;;) {
+        int k = getKey();
+        if (k != 0 || localKeyEndedPause) return k;
+        if (ticks >= 0 && tickCount() - start >= ticks) return 0;
+        releaseTimeSlice();
+    }
+}
+
+// Read as the key decoder reads the caller's keys: ESC, then '[' with
+// parameter and intermediate bytes up to a final byte, or 'O' and one byte;
+// ESC ESC before them is Alt with the key. A pause of about half a second
+// ends a sequence, as it does there.
+void Host::waitForWholeKey() {
+    constexpr std::int32_t sequenceTicks = 9;
+    constexpr int longestSequence = 32;
+    pausing = true;
+    localKeyEndedPause = false;
+    int c = pauseByte(-1);
+    if (c == 27) {
+        c = pauseByte(sequenceTicks);
+        while (c == 27) c = pauseByte(sequenceTicks);
+        if (c == 'O') {
+            pauseByte(sequenceTicks);
+        } else if (c == '[') {
+            for (int n = 0; n < longestSequence; ++n) {
+                c = pauseByte(sequenceTicks);
+                if (c < 0x20 || c > 0x3F) break;  // a final byte, or none
+            }
+        }
+    }
+    pausing = false;
 }
 
 void Host::inputLine(char* buffer, int max, int /*mode*/) {
@@ -86,7 +127,7 @@ int Host::displayFile(const char* name, int, int) {
             if (chunk[i] == 0x01) {  // BBS display files pause here
                 print(chunk + start, i - start);
                 start = i + 1;
-                waitForKey();
+                waitForWholeKey();
             }
         }
         print(chunk + start, n - start);

@@ -54,6 +54,11 @@ public:
     virtual std::uint32_t freeMemory() = 0;
     virtual void afterStatusLine() {}
     [[noreturn]] void exit();
+    // The status a run that the host ends early (HostExit, a hang-up, the
+    // idle limit) returns: the editor sets it on its way out, since it
+    // alone knows whether the message answered is still left to be posted.
+    void setEndStatus(int status) { reportedEndStatus = status; }
+    int endStatus() const { return reportedEndStatus; }
     // True once the session ended because the caller hung up or stayed
     // silent too long (not because the BBS ended it).
     virtual bool callerLost() const { return false; }
@@ -75,10 +80,20 @@ protected:
     bool offerLocalKey(KeyCode key);
     // Blocks (releasing the time slice) until a key byte comes.
     int waitForKey();
+    // A display's pause: any key ends it, and a key that sends a sequence
+    // is taken whole, so that its tail is never read as typing afterwards.
+    void waitForWholeKey();
 
 private:
+    // The next byte of a pause, 0 when ticks pass first (negative: no limit)
+    // or a local extended key ended it.
+    int pauseByte(std::int32_t ticks);
+
     Console localConsole;
     LocalKeyHandler handler = nullptr;
+    int reportedEndStatus = 0;
+    bool pausing = false;
+    bool localKeyEndedPause = false;
 };
 
 // The host the free host services reach. Set by whoever runs the editor.

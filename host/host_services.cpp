@@ -90,6 +90,7 @@ char* HostCopyText(const char* source, char* dest, int capacity) {
 
 void HostAfterStatusLine() { currentHost().afterStatusLine(); }
 void HostExit() { currentHost().exit(); }
+void HostSetEndStatus(int status) { currentHost().setEndStatus(status); }
 int HostCallerLost() { return currentHost().callerLost() ? 1 : 0; }
 std::int32_t HostTickCount() { return currentHost().tickCount(); }
 void HostReleaseTimeSlice() { currentHost().releaseTimeSlice(); }

@@ -27,6 +27,9 @@ std::uint32_t HostFreeMemory();
 char* HostCopyText(const char* source, char* dest, int capacity);
 void HostAfterStatusLine();
 [[noreturn]] void HostExit();
+// The status the host returns if it ends the run before the entry point
+// returns (HostExit, a hang-up, the idle limit).
+void HostSetEndStatus(int status);
 // Nonzero when the run is ending because the caller hung up or idled out.
 int HostCallerLost();
 

@@ -34,23 +34,6 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A session cut short (hang-up, idle, signal) saved nothing; but when it
-// ended before the editor had read MSGTMP (at the full-quote question) the
-// file still holds the message being answered, which the BBS would take for
-// the caller's new text. With -S the new text goes elsewhere and MSGTMP is
-// not ours to judge. With drafts the editor itself kept or cleared the file
-// when the caller was lost. False when the file could not be deleted.
-bool discardUnsavedMessage(LinuxHost::End end, const HostValues& values,
-                           const std::vector<std::string>& editorArgs) {
-    bool lost = end == LinuxHost::End::hangUp || end == LinuxHost::End::idle;
-    if (!lost && end != LinuxHost::End::signal) return true;
-    if (lost && values.keepDrafts) return true;
-    for (const std::string& a : editorArgs)
-        if (a.size() >= 2 && a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'S')
-            return true;
-    return DosFile::remove((values.systemPath + "MSGTMP").c_str());
-}
-
 }  // namespace
 
 std::string HostProgram::programPath(const char* argv0) {
@@ -119,11 +102,6 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     for (std::string& a : args) editorArgv.push_back(a.data());
     editorArgv.push_back(nullptr);
     int status = host.run([&] { return entry(static_cast<int>(args.size()), editorArgv.data()); });
-    if (!discardUnsavedMessage(host.endReason(), host.values, options.editorArgs)) {
-        host.log(
-            0, ("Could not delete " + host.values.systemPath + "MSGTMP; the run counts as aborted.").c_str());
-        if (status == 0) status = entryAbortedMessageLeft;
-    }
     setCurrentHost(nullptr);
     return status;
 }

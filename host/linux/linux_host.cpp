@@ -84,6 +84,7 @@ int LinuxHost::run(const std::function<int()>& entry) {
         if (ending == End::none) ending = End::returned;
     } catch (const EditorExit&) {
         if (ending == End::none) ending = End::exitCalled;
+        status = endStatus();
     }
     if (ending == End::hangUp) log(0, "The caller hung up; the message was not saved.");
     if (ending == End::idle) log(0, "No key for too long; the message was not saved.");
@@ -91,7 +92,6 @@ int LinuxHost::run(const std::function<int()>& entry) {
         log(0, ("Ended by signal " + std::to_string(endSignal) + "; the message was not saved.").c_str());
         status = 128 + endSignal;
     }
-    if (ending == End::hangUp || ending == End::idle) status = 0;
     finish();
     return status;
 }

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/draft_mark.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -337,7 +338,10 @@ TEST_P(DraftTest, KeepsOnlyTheCallersOwnText) {
     host.hangUpAtEnd = c.hangUp;
     host.typeCaller(c.keys);
     EXPECT_FALSE(runEditor());
-    EXPECT_EQ(read("sys/MSGTMP").value_or(""), c.kept);
+    // A draft's text ends at the Ctrl-Z that its mark stands behind.
+    std::string kept = read("sys/MSGTMP").value_or("");
+    EXPECT_EQ(kept.substr(0, kept.find('\x1a')), c.kept);
+    EXPECT_EQ(DraftMark::isDraft(path("sys/MSGTMP").c_str()), !c.kept.empty());
     EXPECT_FALSE(exists("sys/MSGTMP.$$$"));
 }
 
@@ -558,14 +562,53 @@ INSTANTIATE_TEST_SUITE_P(
                       PaneCase{"BackToTheText", "\x11\r\x0ftX\x1a", "First quoted\r\nX"}),
     CaseName());
 
-TEST_F(AppTest, MissingLanguageFileEndsTheRunAtOnce) {
+// A user's language file that cannot be used gives way to the base file;
+// with no usable file at all the run ends at once, and the message answered
+// is not left in MSGTMP for the BBS to post.
+struct LanguageCase {
+    const char* name;
+    const char* userFile;  // English.LNG: null for none, else its entries
+    int baseEntries;       // Quorvex.LNG's entries; 0: no file
+    bool runs;
+};
+
+using LanguageFallbackTest = AppCaseTest<LanguageCase>;
+
+TEST_P(LanguageFallbackTest, UsesTheBaseFileOrEndsLeavingNothingToPost) {
+    const LanguageCase& c = GetParam();
     fs::remove(dir / "Quorvex.LNG");
-    EXPECT_FALSE(runEditor());
+    auto entries = [](int n) {
+        std::string file;
+        for (int i = 0; i < n; ++i) file += languageTexts()[static_cast<std::size_t>(i)] + ";\n";
+        return file;
+    };
+    if (c.baseEntries > 0) put("Quorvex.LNG", entries(c.baseEntries));
+    if (c.userFile != nullptr) put("English.LNG", c.userFile);
+    host.values.userLanguage = "English";
+    put("sys/MSGTMP", "The message answered\n");
+    host.typeCaller("n\x1a");
+    EXPECT_EQ(runEditor(), c.runs);
+    if (c.runs) {
+        EXPECT_NE(host.printed.find(languageTexts()[13]), std::string::npos)
+            << "the pane's title, in English";
+        return;
+    }
     EXPECT_FALSE(host.scriptExhausted);
-    ASSERT_EQ(host.logLines.size(), 1u);
-    EXPECT_EQ(host.logLines[0], "Quorvex: No (valid) language file found!");
+    ASSERT_FALSE(host.logLines.empty());
+    EXPECT_EQ(host.logLines.back(), "Quorvex: No (valid) language file found!");
     EXPECT_EQ(host.printed.rfind("\n\nLoading Quorvex version 2.11...", 0), 0u);
+    EXPECT_FALSE(exists("sys/MSGTMP")) << "the BBS would post the message answered";
+    EXPECT_EQ(host.endStatus(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFallbackTest,
+                         ::testing::Values(LanguageCase{"NoFileAtAll", nullptr, 0, false},
+                                           LanguageCase{"ShortBaseFile", nullptr, 27, false},
+                                           LanguageCase{"ShortUserFileBesideTheBase", "Only one;\n", 28,
+                                                        true},
+                                           LanguageCase{"EmptyUserFileBesideTheBase", "", 28, true},
+                                           LanguageCase{"ShortUserFileNoBase", "Only one;\n", 0, false}),
+                         CaseName());
 
 TEST_F(AppTest, ProgramWithoutDirectoryFindsItsFilesInTheCurrentOne) {
     ini("[GENERAL]\nADDTAG = OFF\n");
@@ -729,6 +772,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, EchoTest,
                                                     "Hello from the reply"},
                                            EchoCase{"MenuBarHotKey", false, "\x0fh", "No help available"}),
                          CaseName());
+
+// The BBS hands the editor's own draft back in MSGTMP: it opens as the
+// caller's text, without the full-quote question, and is saved with one tag
+// line. A file that only looks like one is the message answered.
+struct RestoreCase {
+    const char* name;
+    std::string file;  // sys/MSGTMP
+    bool draft;
+};
+
+using RestoredDraftTest = AppCaseTest<RestoreCase>;
+
+TEST_P(RestoredDraftTest, OpensAsTheCallersOwnText) {
+    const RestoreCase& c = GetParam();
+    ini("[GENERAL]\nALLOWFULLQUOTE = ON\n");
+    put("sys/MSGTMP", c.file);
+    host.typeCaller(c.draft ? " more\x1a" : "y more\x1a");
+    EXPECT_TRUE(runEditor());
+    bool asked = host.printed.find(languageTexts()[9]) != std::string::npos;
+    EXPECT_EQ(asked, !c.draft);
+    std::string saved = read("sys/MSGTMP").value_or("");
+    EXPECT_EQ(saved.rfind(c.draft ? "My draft more" : " moreMy draft", 0), 0u) << saved;
+    auto tags = [](const std::string& t) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = t.find("___Quorvex", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    // One more than the text brought: a draft brings none.
+    EXPECT_EQ(tags(saved), tags(c.file.substr(0, c.file.find('\x1a'))) + 1) << saved;
+    EXPECT_EQ(saved.find('\x1a'), std::string::npos) << "no mark goes to the BBS";
+}
+
+const std::string draftText = "My draft";
+const std::string draftSeal = DraftMark::seal(draftText);
+const std::string taggedDraft = draftText + "\n\n___Quorvex v2.11\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoredDraftTest,
+    ::testing::Values(RestoreCase{"SealedDraft", draftText + draftSeal, true},
+                      RestoreCase{"SealWithDosLineEnd",
+                                  draftText + draftSeal.substr(0, draftSeal.size() - 1) + "\r\n", true},
+                      RestoreCase{"ChangedSinceSealed", "My draft!" + draftSeal, false},
+                      RestoreCase{"SealOfAnotherText", taggedDraft + DraftMark::seal("other"), false},
+                      RestoreCase{"AnotherEditorsMessage", taggedDraft, false}),
+    CaseName());
 
 }  // namespace
 }  // namespace apptest

@@ -332,7 +332,12 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
         << run.dump();
     if (c.expected != Outcome::aborted) {
         std::string saved = fileContents(bbs->resultFile());
-        EXPECT_EQ(saved.rfind(text + "\r\n", 0), 0u) << saved;
+        // A draft ends at a Ctrl-Z, its mark behind it, and has no tag line yet.
+        bool draft = c.expected == Outcome::draft;
+        EXPECT_EQ(saved.rfind(text + (draft ? "\x1a" : "\r\n"), 0), 0u) << saved;
+        if (draft) {
+            EXPECT_EQ(saved.find("___"), std::string::npos) << saved;
+        }
         EXPECT_EQ(saved.find(quoteLine), std::string::npos) << "the message answered came back: " << saved;
     }
 }

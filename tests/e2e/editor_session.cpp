@@ -58,7 +58,7 @@ void EditorSession::writeFile(const std::string& name, const std::string& bytes)
 }
 
 Spawn EditorSession::spawnOf(const std::vector<std::string>& options) const {
-    Spawn spawn{{QUORVEX_EXE}, {}, nodeDir, {}};
+    Spawn spawn{{executable}, {}, nodeDir, {}};
     spawn.argv.insert(spawn.argv.end(), options.begin(), options.end());
     return spawn;
 }

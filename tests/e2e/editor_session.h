@@ -20,6 +20,10 @@ public:
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
+    // The executable started; a test may point it at a copy with other
+    // files beside it.
+    std::string executable = QUORVEX_EXE;
+
     // The node directory (a temporary copy of the demo node); exists from
     // construction, so a test can change it before start.
     const std::string& dir() const { return nodeDir; }
