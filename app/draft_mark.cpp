@@ -31,7 +31,9 @@ std::string sealFor(std::uint32_t sum) {
 
 }  // namespace
 
-std::string DraftMark::seal(const std::string& body) { return sealFor(checksum(body.data(), body.size())) + "\n"; }
+std::string DraftMark::seal(const std::string& body) {
+    return sealFor(checksum(body.data(), body.size())) + "\n";
+}
 
 bool DraftMark::isDraft(const char* path) {
     DosFile file;

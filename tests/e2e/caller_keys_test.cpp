@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/editor_session.h"
@@ -87,5 +88,49 @@ std::vector<KeyCase> allCases() {
 INSTANTIATE_TEST_SUITE_P(Terminals, CallerKeys, ::testing::ValuesIn(allCases()), [](const auto& test) {
     return std::string(test.param.terminal->name) + test.param.scenario->name;
 });
+
+// The help's "press any key" is answered with whatever key the caller
+// reaches for; a key that sends a sequence is taken whole, so none of it is
+// typed into the message afterwards.
+struct LeavingKey {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const LeavingKey& k, std::ostream* os) { *os << k.name; }
+
+class HelpLeftWith : public ::testing::TestWithParam<LeavingKey> {};
+
+TEST_P(HelpLeftWith, TypesNothingIntoTheMessage) {
+    EditorSession s;
+    std::filesystem::remove(s.path("MSGTMP"));
+    ASSERT_TRUE(s.start({"--user", "Demo User"}));
+    ASSERT_TRUE(s.waitForText(1, "Demo User")) << s.dump();
+    s.send("ab");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "ab")) << s.dump();
+    s.send("\x0e");  // Ctrl-N: the help
+    ASSERT_TRUE(s.waitForAnyRow("Press any key to return to your message.")) << s.dump();
+    s.send(GetParam().bytes);
+    ASSERT_TRUE(s.waitForText(firstTextRow, "ab")) << s.dump();
+    // A lone Esc is told from a sequence by the pause after it.
+    s.pumpFor(700);
+    s.send("c\x1a");
+    ASSERT_TRUE(s.waitExit(8000)) << s.dump();
+    EXPECT_TRUE(WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0);
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "abc" + tagBlock) << s.dump();
+}
+
+const LeavingKey leavingKeys[] = {
+    {"Down", "\x1b[B"},
+    {"F1AsSyncTermSendsIt", "\x1b[11~"},
+    {"F1AsXtermSendsIt", "\x1bOP"},
+    {"XtermCtrlRight", "\x1b[1;5C"},
+    {"PuttyCtrlLeft", "\x1bOD"},
+    {"LoneEsc", "\x1b"},
+    {"Letter", "x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CallerKeys, HelpLeftWith, ::testing::ValuesIn(leavingKeys),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

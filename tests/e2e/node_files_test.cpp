@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,11 +140,12 @@ void dropToNobody() {
     if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(125);
 }
 
-enum class Ending { leave, saveThenLeave, hangUp };
+enum class Ending { leave, saveThenLeave, hangUp, hangUpAtTheQuestion };
 
 struct Unwritable {
     const char* name;
     Ending ending;
+    std::vector<std::string> options = {};
 };
 
 class UnwritableNode : public ::testing::TestWithParam<Unwritable> {};
@@ -153,18 +155,23 @@ TEST_P(UnwritableNode, EndingWithoutASaveIsAnAbortToTheBbs) {
     std::string why;
     if (::geteuid() == 0 && !othersCanRun(why)) GTEST_SKIP() << "cannot run the editor as nobody: " << why;
     EditorSession s;
-    std::vector<std::string> options = withLog(s);
+    std::vector<std::string> options = withLog(s, c.options);
     const std::string answered = s.fileBytes("MSGTMP");
     fs::permissions(s.dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    ASSERT_NO_FATAL_FAILURE(startAnswering(s, options, dropToNobody));
-    s.send("not to be posted");
-    ASSERT_TRUE(s.waitForText(firstTextRow, "not to be posted")) << s.dump();
+    if (c.ending == Ending::hangUpAtTheQuestion) {
+        ASSERT_TRUE(s.start(options, dropToNobody));
+        ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(startAnswering(s, options, dropToNobody));
+        s.send("not to be posted");
+        ASSERT_TRUE(s.waitForText(firstTextRow, "not to be posted")) << s.dump();
+    }
     if (c.ending == Ending::saveThenLeave) {
         s.send("\x1a");
         ASSERT_TRUE(s.waitForText(statusRow, "Could not save the message!")) << s.dump();
     }
-    if (c.ending == Ending::hangUp) {
+    if (c.ending == Ending::hangUp || c.ending == Ending::hangUpAtTheQuestion) {
         s.hangUp();
     } else {
         ASSERT_NO_FATAL_FAILURE(leaveWithoutSaving(s));
@@ -181,9 +188,61 @@ const Unwritable unwritableCases[] = {
     {"LeaveFromTheMenu", Ending::leave},
     {"RefusedSaveThenLeave", Ending::saveThenLeave},
     {"HangUp", Ending::hangUp},
+    {"HangUpAtTheQuestion", Ending::hangUpAtTheQuestion},
+    // The draft cannot be written there either.
+    {"HangUpWithDrafts", Ending::hangUp, {"--drafts"}},
+    {"HangUpAtTheQuestionWithDrafts", Ending::hangUpAtTheQuestion, {"--drafts"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(NodeFiles, UnwritableNode, ::testing::ValuesIn(unwritableCases), caseName);
+
+// --- the program's language files -------------------------------------------------
+
+// A copy of the program in a directory of the test's own, with the shipped
+// files beside it but for the language file, which each case supplies.
+struct Language {
+    const char* name;
+    const char* userFile;  // English.LNG: null for none
+    bool baseFile;         // the shipped Quorvex.LNG beside it
+    bool runs;
+};
+
+class LanguageFiles : public ::testing::TestWithParam<Language> {};
+
+TEST_P(LanguageFiles, WithoutAUsableOneTheRunIsAnAbort) {
+    const Language& c = GetParam();
+    EditorSession s;
+    std::vector<std::string> options = withLog(s, {"--language", "English"});
+    const fs::path program = fs::path(s.dir()) / "program";
+    fs::create_directory(program);
+    const fs::path built = fs::path(QUORVEX_EXE).parent_path();
+    fs::copy_file(QUORVEX_EXE, program / "quorvex");
+    for (const char* f : {"Quorvex.INI", "Quorvex.HED", "Quorvex.HLP"}) fs::copy_file(built / f, program / f);
+    if (c.baseFile) fs::copy_file(built / "Quorvex.LNG", program / "Quorvex.LNG");
+    if (c.userFile != nullptr) std::ofstream(program / "English.LNG") << c.userFile;
+    s.executable = (program / "quorvex").string();
+    ASSERT_TRUE(s.start(options));
+    if (c.runs) {
+        ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
+        s.hangUp();
+    }
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    ASSERT_TRUE(WIFEXITED(s.exitStatus())) << s.exitStatus();
+    EXPECT_EQ(WEXITSTATUS(s.exitStatus()), 0);
+    EXPECT_FALSE(s.exists("MSGTMP")) << "the BBS would post the message answered";
+    if (!c.runs) {
+        std::string log = logOf(s);
+        EXPECT_NE(log.find("No (valid) language file found!"), std::string::npos) << log;
+    }
+}
+
+const Language languageCases[] = {
+    {"NoneAtAll", nullptr, false, false},
+    {"OnlyAShortOne", "Yes;\nYes;\n", false, false},
+    {"AShortOneBesideTheBase", "Yes;\nYes;\n", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(NodeFiles, LanguageFiles, ::testing::ValuesIn(languageCases), caseName);
 
 // --- a FIFO where a file is read ---------------------------------------------------
 

@@ -206,6 +206,8 @@ struct CutShort {
     const char* hostConfig;
     int signal;  // 0: the line drops (or the caller idles)
     int exitCode;
+    // "READ" stands for the file the message is read from, named in lower
+    // case as WWIV names it.
     std::vector<std::string> editorOptions = {};
     bool msgtmpLeft = false;  // with -S the new text goes elsewhere: MSGTMP is the BBS's
 };
@@ -217,7 +219,12 @@ TEST_P(CutShortAtTheQuestion, LeavesNoMessage) {
     EditorSession s;
     s.writeFile("host.ini", c.hostConfig);
     std::vector<std::string> options{"--host-config", s.path("host.ini")};
-    options.insert(options.end(), c.editorOptions.begin(), c.editorOptions.end());
+    bool lowerCase = false;
+    for (const std::string& o : c.editorOptions) {
+        lowerCase = lowerCase || o == "READ";
+        options.push_back(o == "READ" ? s.path("msgtmp") : o);
+    }
+    if (lowerCase) std::filesystem::rename(s.path("MSGTMP"), s.path("msgtmp"));
     ASSERT_TRUE(s.start(options));
     ASSERT_TRUE(s.waitForText(questionRow, languageText(9))) << s.dump();
     if (c.signal != 0)
@@ -227,7 +234,7 @@ TEST_P(CutShortAtTheQuestion, LeavesNoMessage) {
     ASSERT_TRUE(s.waitExit(3000));
     ASSERT_TRUE(WIFEXITED(s.exitStatus())) << s.exitStatus();
     EXPECT_EQ(WEXITSTATUS(s.exitStatus()), c.exitCode);
-    EXPECT_EQ(s.exists("MSGTMP"), c.msgtmpLeft);
+    EXPECT_EQ(s.exists(lowerCase ? "msgtmp" : "MSGTMP"), c.msgtmpLeft);
     EXPECT_FALSE(s.exists("reply.txt"));
 }
 
@@ -238,6 +245,13 @@ const CutShort cutShortCases[] = {
     {"HangUpSavingElsewhere", "", 0, 0, {"-S", "reply.txt"}, true},
     {"HangUpWithDrafts", "", 0, 0, {"--drafts"}},
     {"IdleTimeoutWithDrafts", "IDLETIMEOUT = 1\n", 0, 0, {"--drafts"}},
+    {"Sighup", "", SIGHUP, 0},
+    {"SighupWithDrafts", "", SIGHUP, 0, {"--drafts"}},
+    {"HangUpSavingToTheReadFile", "", 0, 0, {"-S", "READ"}},
+    {"SighupSavingToTheReadFile", "", SIGHUP, 0, {"-S", "READ"}},
+    {"IdleTimeoutSavingToTheReadFile", "IDLETIMEOUT = 1\n", 0, 0, {"-S", "READ"}},
+    {"TerminatedSavingToTheReadFile", "", SIGTERM, 128 + SIGTERM, {"-S", "READ"}},
+    {"HangUpSavingToTheReadFileWithDrafts", "", 0, 0, {"--drafts", "-S", "READ"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases), caseName);
