@@ -256,6 +256,33 @@ const CutShort cutShortCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PtySession, CutShortAtTheQuestion, ::testing::ValuesIn(cutShortCases), caseName);
 
+// Synchronet's round: the caller hangs up (SIGHUP on its standard I/O), the
+// BBS keeps MSGTMP as a draft and hands it back in MSGTMP next time. The
+// draft opens as the caller's own text and is posted with one tag line.
+TEST(PtySession, DraftKeptOnSighupIsTheCallersTextWhenHandedBack) {
+    EditorSession s;
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--drafts"}));
+    s.send("Draft words");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Draft words")) << s.dump();
+    ::kill(s.processId(), SIGHUP);
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s)) << s.exitStatus();
+    std::string draft = s.fileBytes("MSGTMP");
+    EXPECT_EQ(draft.rfind("Draft words\x1aQuorvex draft ", 0), 0u) << draft;
+    EXPECT_EQ(draft.find("___"), std::string::npos) << "no tag line in a draft: " << draft;
+
+    EditorSession again;
+    again.writeFile("MSGTMP", draft);
+    ASSERT_TRUE(again.start({"--drafts"}));
+    ASSERT_TRUE(again.waitForText(firstTextRow, "Draft words")) << again.dump();
+    EXPECT_EQ(again.screen().row(questionRow).find(languageText(9)), std::string::npos) << again.dump();
+    EXPECT_EQ(again.screen().row(paneTitleRow).find(languageText(13)), std::string::npos) << "no quote pane";
+    again.send(" more\x1a");
+    ASSERT_TRUE(again.waitExit(3000)) << again.dump();
+    EXPECT_TRUE(exitedCleanly(again)) << again.exitStatus();
+    EXPECT_EQ(again.fileBytes("MSGTMP"), "Draft words more" + tagBlock);
+}
+
 TEST(PtySession, LocalSysopSeesUtf8AndUsesMacroAndControlKeys) {
     EditorSession s(CallerScreen::Kind::utf8);
     s.writeFile("host.ini", "ALT-F1 = `[sysop]\n");
