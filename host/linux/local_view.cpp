@@ -1,14 +1,19 @@
 #include "host/linux/local_view.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/ansi_colour.h"
 #include "host/utf8_codec.h"
 
 namespace {
 
+// Formatted rather than concatenated: g++ 12 at -O2 takes a literal joined
+// to a string for an overlapping copy (-Wrestrict).
 std::string cup(int col, int row) {
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+    char code[24];
+    int n = std::snprintf(code, sizeof code, "\x1b[%d;%dH", row + 1, col + 1);
+    return std::string(code, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -20,11 +25,11 @@ LocalView::LocalView(int rows)
 
 std::string LocalView::sgr(TextAttr attr) {
     int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
-    std::string s = "\x1b[0;";
-    s += std::to_string(((attr & 0x08) ? 90 : 30) + AnsiColour::fromPc(fg));
-    s += ";" + std::to_string(40 + AnsiColour::fromPc(bg));
-    if (attr & 0x80) s += ";5";
-    return s + "m";
+    char code[24];
+    int n = std::snprintf(code, sizeof code, "\x1b[0;%d;%d%sm",
+                          ((attr & 0x08) ? 90 : 30) + AnsiColour::fromPc(fg), 40 + AnsiColour::fromPc(bg),
+                          (attr & 0x80) ? ";5" : "");
+    return std::string(code, static_cast<std::size_t>(n));
 }
 
 std::string LocalView::begin() {

@@ -123,3 +123,45 @@ TEST(ShippedDemo, MessageToAnswerIsAPlausibleDosText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every table of the README renders as one: a header row, the separator
+// row under it, and as many cells in each row. A row that strays below a
+// paragraph shows as text.
+TEST(ShippedReadme, EveryTableIsWhole) {
+    std::stringstream in(fileContents(std::string(QUORVEX_SOURCE_DIR) + "/README.md"));
+    auto cells = [](const std::string& row) {
+        std::size_t n = 0;
+        bool code = false;
+        for (std::size_t i = 1; i < row.size(); ++i) {
+            if (row[i] == '`') code = !code;
+            if (row[i] == '|' && !code && row[i - 1] != '\\') ++n;
+        }
+        return n;
+    };
+    std::vector<std::string> table;
+    int lineNumber = 0, tables = 0;
+    auto check = [&](int endLine) {
+        if (table.empty()) return;
+        ++tables;
+        int first = endLine - static_cast<int>(table.size());
+        SCOPED_TRACE("the table at README line " + std::to_string(first));
+        ASSERT_GE(table.size(), 3u) << "a header, a separator and at least one row";
+        EXPECT_TRUE(std::regex_match(table[1], std::regex(R"(\|(\s*:?-{3,}:?\s*\|)+)"))) << table[1];
+        for (const std::string& row : table) EXPECT_EQ(cells(row), cells(table[0])) << row;
+        table.clear();
+    };
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line[0] == '|') {
+            table.push_back(line);
+        } else {
+            check(lineNumber);
+        }
+    }
+    check(lineNumber + 1);
+    EXPECT_GE(tables, 4);
+}
+
+}  // namespace

@@ -57,8 +57,11 @@ void CallerScreen::feedAvatar(std::uint8_t c, std::string& out) {
         std::uint8_t a = arg(0) & 0x7F;
         out += "\x1b[0";
         if (a & 0x08) out += ";1";
-        out += ";" + std::to_string(30 + AnsiColour::fromPc(a)) + ";" +
-               std::to_string(40 + AnsiColour::fromPc(a >> 4)) + "m";
+        out += ';';
+        out += std::to_string(30 + AnsiColour::fromPc(a));
+        out += ';';
+        out += std::to_string(40 + AnsiColour::fromPc(a >> 4));
+        out += 'm';
         break;
     }
     case 0x02: out += "\x1b[5m"; break;
@@ -127,7 +130,13 @@ std::string CallerScreen::row(int r) const {
 
 std::string CallerScreen::dump() const {
     std::string s;
-    for (int r = 0; r < rows; ++r) s += (r < 10 ? " " : "") + std::to_string(r) + "|" + row(r) + "\n";
+    for (int r = 0; r < rows; ++r) {
+        if (r < 10) s += ' ';
+        s += std::to_string(r);
+        s += '|';
+        s += row(r);
+        s += '\n';
+    }
     return s;
 }
 

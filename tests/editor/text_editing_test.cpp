@@ -132,7 +132,10 @@ TEST_F(Editing, WordMoves) {
 
 TEST_F(Editing, WordRightFollowsTheCursorDownWithFastScroll) {
     settings.fastScroll = true;
-    Text& t = make(10, 3, "a" + std::string(20, '\n') + "b");
+    std::string text(22, '\n');
+    text.front() = 'a';
+    text.back() = 'b';
+    Text& t = make(10, 3, text);
     keys(t, {Key::ctrlRight});
     EXPECT_EQ(t.cursor, 21);
     EXPECT_EQ(t.currentRow(), 20);
