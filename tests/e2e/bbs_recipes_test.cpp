@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/bbs_names.h"
 #include "tests/e2e/bbs_run.h"
 #include "tests/e2e/scenario.h"
 #include "tests/support/file_contents.h"
@@ -36,7 +38,7 @@ const std::string recipeProgram = "/usr/bin/quorvex";
 const std::string recipeWrapper = "/usr/lib/quorvex/quorvex-magicka";
 
 struct Recipe {
-    std::string name, title, bbs, line, field, command;
+    std::string name, title, bbs, line, field, command, localField, local;
     std::vector<std::string> settings, notes;
 };
 
@@ -66,6 +68,10 @@ std::map<std::string, Recipe> readRecipes() {
             r->field = value;
         else if (key == "command")
             r->command = value;
+        else if (key == "local-field")
+            r->localField = value;
+        else if (key == "local")
+            r->local = value;
         else if (key == "setting")
             r->settings.push_back(value);
         else if (key == "note")
@@ -382,6 +388,57 @@ TEST(RecipeBook, EveryRecipeIsRunAndShown) {
         EXPECT_NE(bbsFor(r.bbs), nullptr) << name;
         EXPECT_FALSE(r.title.empty() || r.field.empty() || r.command.empty() || r.settings.empty()) << name;
         EXPECT_NE(readme.find(r.command), std::string::npos) << "the README lacks " << r.command;
+        if (!r.local.empty()) {
+            EXPECT_NE(readme.find(r.local), std::string::npos) << "the README lacks " << r.local;
+        }
+    }
+}
+
+// Each setting and field a recipe names is one the BBS reads, spelt as it
+// spells it, and each command fits the field that holds it.
+TEST(RecipeBook, NamesAreTheBbsesOwnAndCommandsFitTheirFields) {
+    std::map<std::string, Recipe> book = readRecipes();
+    ASSERT_FALSE(book.empty());
+    std::set<std::string> checked;
+    for (const auto& [name, r] : book) {
+        SCOPED_TRACE(name);
+        const std::vector<bbsnames::Name>* names = bbsnames::of(r.bbs);
+        if (names == nullptr) continue;
+        checked.insert(r.bbs);
+        auto find = [&](const std::string& n) -> const bbsnames::Name* {
+            for (const bbsnames::Name& known : *names)
+                if (known.name == n) return &known;
+            return nullptr;
+        };
+        for (const std::string& setting : r.settings) {
+            std::size_t equals = setting.find(" = ");
+            if (equals == std::string::npos) continue;  // where the settings are, not one of them
+            std::string key = setting.substr(0, equals);
+            std::size_t step = key.rfind(" > ");
+            if (step != std::string::npos) key = key.substr(step + 3);
+            EXPECT_NE(find(key), nullptr) << "\"" << key << "\" is not a name " << r.bbs << " reads";
+        }
+        for (const auto& [field, command] :
+             {std::pair{r.field, r.command}, std::pair{r.localField, r.local}}) {
+            if (field.empty()) continue;
+            const bbsnames::Name* known = find(field);
+            ASSERT_NE(known, nullptr) << "\"" << field << "\" is not a field of " << r.bbs;
+            if (known->keeps > 0) {
+                EXPECT_LE(command.size(), known->keeps)
+                    << field << " keeps " << known->keeps << ": " << command;
+            }
+        }
+    }
+    EXPECT_EQ(checked, (std::set<std::string>{"synchronet", "wwiv", "magicka"}));
+}
+
+// Synchronet runs the command line through sh -c, and an alias may hold
+// $, a backquote or |: nothing the caller chose may stand on it.
+TEST(RecipeBook, NothingTheCallerChoseGoesThroughTheShell) {
+    for (const auto& [name, r] : readRecipes()) {
+        for (const char* specifier : {"%a", "%A", "%U"}) {
+            EXPECT_EQ(r.command.find(specifier), std::string::npos) << name << ": " << r.command;
+        }
     }
 }
 
