@@ -204,6 +204,13 @@ void Application::loadQuotes(const std::string& path) {
     theEditor->openQuoteWindow();
 }
 
+// A message there that cannot be read would be lost without a word.
+void Application::reportUnreadable(const std::string& path) {
+    DosFile file;
+    if (DosFile::exists(path.c_str()) && !file.open(path.c_str(), "rb"))
+        HostLog(0, "%s: could not read %s", programName, path.c_str());
+}
+
 // The message being answered as the editor reads it: the file itself, or
 // its code page 437 copy beside the save file when the BBS keeps UTF-8.
 std::string Application::messageToRead() {
@@ -220,6 +227,7 @@ void Application::initialLoad() {
     if (!saveNamed && loadPath == savePath) savePath = DosFile::resolve(loadPath.c_str());
     // The editor's own draft, which the BBS has put back where the message
     // answered would be: the caller's text, to go on with.
+    reportUnreadable(loadPath);
     restoredDraft = DosFile::exists(loadPath.c_str()) && DraftMark::isDraft(loadPath.c_str());
     // Asked first: a caller who hangs up at the question leaves no copy.
     bool fullQuote = restoredDraft || (theSettings->allowFullQuote && decideFullQuote());

@@ -62,6 +62,7 @@ private:
     void chooseRubout();
     bool decideFullQuote();
     std::string messageToRead();
+    void reportUnreadable(const std::string& path);
     void loadQuotes(const std::string& path);
 
     void repaintAll();

@@ -32,8 +32,11 @@ void HeaderDisplay::redrawHeader() {
 
 void HeaderDisplay::showTemplate() {
     std::string name = directory + theSettings->languageName + ".HED";
-    if (HostDisplayFile(name.c_str(), 0, 0) == displayMissing)
-        HostDisplayFile((directory + "Quorvex.HED").c_str(), 0, 0);
+    if (HostDisplayFile(name.c_str(), 0, 0) != displayMissing) return;
+    std::string base = directory + "Quorvex.HED";
+    if (HostDisplayFile(base.c_str(), 0, 0) != displayMissing || templateMissingLogged) return;
+    HostLog(0, "Quorvex: no header template %s", base.c_str());
+    templateMissingLogged = true;  // once, not at every repaint
 }
 
 void HeaderDisplay::drawHeader() {

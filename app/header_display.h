@@ -21,6 +21,7 @@ public:
 
     std::uint8_t shownInsertMode = notShown;
     std::uint8_t shownRawKeys = notShown;
+    bool templateMissingLogged = false;
     std::string directory;
 
 private:

@@ -24,6 +24,7 @@ bool showHelp(const char* programDir) {
     // Whatever the host's display left behind, the next colour goes out.
     theScreen->setColor(0);
     if (r != displayMissing) return true;
+    HostLog(0, "Quorvex: no help file %sQuorvex.HLP", dir.c_str());
     theScreen->printCentered(static_cast<std::uint8_t>(theScreen->rows - 1),
                              theSettings->items[Settings::menuBar].attr, "%s %s", getText(noHelpText),
                              getText(noHelpTextEnd));

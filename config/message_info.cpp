@@ -7,6 +7,7 @@
 #include "config/language_table.h"
 #include "config/screen_item.h"
 #include "host/dos_file.h"
+#include "host/host_services.h"
 #include "host/utf8_codec.h"
 
 namespace {
@@ -60,7 +61,10 @@ bool nextLine(const std::string& text, std::size_t& at, char* line) {
 
 void readMessageInfo(ScreenItem* headerItems, const LanguageTable& language, bool& utf8) {
     DosFile file;
-    if (!file.open("MSGINF", "rt")) return;
+    if (!file.open("MSGINF", "rt")) {
+        HostLog(0, "Quorvex: could not read MSGINF in the current directory; the header stays empty");
+        return;
+    }
     std::string text = readAll(file);
     file.close();
     utf8 = saysUtf8(text);

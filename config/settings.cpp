@@ -193,6 +193,8 @@ bool readVariableLine(Settings& s, int section, const char* line) {
     int variable = findVariable(name);
     if (variable < 0) {
         HostPrintf("\nError: Unknown variable name: %s\n", name);
+        // The caller's line is no place for the sysop to read it.
+        HostLog(0, "Quorvex: Quorvex.INI: unknown variable name: %s", name);
         return true;
     }
     const char* value = std::strchr(line + nameLength, '=');
@@ -214,6 +216,7 @@ bool readIni(Settings& s, DosFile& file) {
             section = findSection(line);
             if (section == noSection) {
                 HostPrintf("\nError: Unknown domain name: %s\n", line);
+                HostLog(0, "Quorvex: Quorvex.INI: unknown domain name: %s", line);
                 unknown = true;
             }
             continue;
@@ -269,6 +272,8 @@ bool Settings::loadConfiguration(const char* directory, const char* baseName) {
     if (ini.open(iniName.c_str(), "rt")) {
         unknown = readIni(*this, ini);
         ini.close();
+    } else {
+        HostLog(0, "Quorvex: could not read %s; the built-in settings are used", iniName.c_str());
     }
     // The message information fills the header items from sender to private mark.
     static_assert(from == 0 && privateMsg == 5);

@@ -1,6 +1,7 @@
 #include "host/linux/linux_host.h"
 
 #include <sys/ioctl.h>
+#include <syslog.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -360,19 +361,30 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
 }
 
 void LinuxHost::log(int, const char* text) {
-    if (config.logFile.empty()) return;
+    std::string one = text;
+    for (char& c : one)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';  // one line, whatever the text holds
     // A FIFO without a reader in the log's place fails rather than blocks.
-    int fd = FileSystem::openForWriting(config.logFile, false);
+    int fd = config.logFile.empty() ? -1 : FileSystem::openForWriting(config.logFile, false);
     std::FILE* f = fd >= 0 ? FileSystem::attachStream(fd, "ab") : nullptr;
-    if (f == nullptr) return;
+    if (f == nullptr) {
+        // No log file named, or none that takes the line: the system log,
+        // where a sysop looks first.
+        systemLog(one);
+        return;
+    }
     char stamp[32];
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-    std::string one = text;
-    for (char& c : one)
-        if (static_cast<unsigned char>(c) < 32) c = ' ';  // one line, whatever the text holds
     std::fprintf(f, "%s quorvex[%ld] %s\n", stamp, static_cast<long>(getpid()), one.c_str());
     std::fclose(f);
+}
+
+void LinuxHost::toSyslog(const std::string& line) {
+    static bool opened = false;
+    if (!opened) ::openlog("quorvex", LOG_PID, LOG_USER);
+    opened = true;
+    ::syslog(LOG_NOTICE, "%s", line.c_str());
 }

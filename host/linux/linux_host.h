@@ -51,6 +51,10 @@ public:
     void menuFunction(int function, const char* parameters) override;
     void log(int level, const char* text) override;
     std::uint32_t freeMemory() override { return config.freeMemory; }
+    // Where log lines go when no LOGFILE is set or it cannot be written:
+    // the system log (identity "quorvex"); tests put their own sink here.
+    std::function<void(const std::string&)> systemLog = toSyslog;
+    static void toSyslog(const std::string& line);
     std::int32_t tickCount() override;
     void releaseTimeSlice() override;
     void idleWait(std::int32_t ticks) override;

@@ -108,6 +108,15 @@ protected:
         return host.run([&] { quorvexMain(static_cast<int>(words.size()), argv.data()); });
     }
 
+    // The log's lines that hold text, leaving out those about files the
+    // fixture does not give (no INI, no MSGINF, no header template).
+    std::vector<std::string> logLinesWith(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const std::string& l : host.logLines)
+            if (l.find(text) != std::string::npos) found.push_back(l);
+        return found;
+    }
+
     std::string row(int r) { return host.console().rowText(r); }
     std::string bottomRow() { return row(23); }
 

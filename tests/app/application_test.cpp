@@ -393,8 +393,8 @@ TEST_P(FailedSaveTest, KeepsTheTextAndTheRun) {
     EXPECT_FALSE(runEditor({"-S", path(c.savePath)}));
     EXPECT_TRUE(host.scriptExhausted) << "the run went on after the failed save";
     EXPECT_EQ(snaps[30].find("Could not save the message!"), snaps[30].find_first_not_of(' '));
-    ASSERT_EQ(host.logLines.size(), 1u);
-    EXPECT_NE(host.logLines[0].find(path(c.savePath)), std::string::npos);
+    ASSERT_EQ(logLinesWith("could not save").size(), 1u);
+    EXPECT_NE(logLinesWith("could not save")[0].find(path(c.savePath)), std::string::npos);
     EXPECT_EQ(read("good.txt"), "abcdef");
     EXPECT_FALSE(exists(std::string(c.savePath) + ".$$$"));
     EXPECT_TRUE(fs::is_directory(dir / "adir"));
@@ -496,8 +496,8 @@ TEST_F(AppTest, FailedWriteIsShownAndLoggedAndChangesNothingElse) {
     host.typeCaller("\x1a", 50);
     EXPECT_TRUE(runEditor());
     EXPECT_EQ(snaps[40].substr(snaps[40].find_first_not_of(' ')), "Could not write the file!");
-    ASSERT_EQ(host.logLines.size(), 1u);
-    EXPECT_NE(host.logLines[0].find("nodir/file.txt"), std::string::npos);
+    ASSERT_EQ(logLinesWith("could not write").size(), 1u);
+    EXPECT_NE(logLinesWith("could not write")[0].find("nodir/file.txt"), std::string::npos);
     EXPECT_EQ(read("sys/MSGTMP"), "Text");
 }
 

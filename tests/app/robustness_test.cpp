@@ -136,7 +136,7 @@ protected:
         // Loading from elsewhere, so that start-up neither reads nor deletes MSGTMP.
         check(runEditor({"-L", path("none.txt"), "-S", path(c.savePath)}),
               "the run did not end with the second save");
-        check(host.logLines.size() == 1, "failed save not logged once");
+        check(logLinesWith("could not save").size() == 1, "failed save not logged once");
         check(read(c.savePath) == held, "the second save did not write the text held");
         check(!exists(scratch), "scratch file left after the second save");
         return report;
