@@ -266,6 +266,14 @@ void Text::removeRange(std::uint16_t from, std::uint16_t n) {
 void Text::setCursorOffset(std::uint16_t offset) {
     if (offset > length) return;
     cursor = offset;
+    // The rows above the window are in the index: an earlier offset puts
+    // its row at the top of the window.
+    if (cursor < windowStart) {
+        std::int16_t row = topRow;
+        while (row > 0 && rows.rowStart(row) > cursor) --row;
+        topRow = row;
+        rewrap();
+    }
     while (cursor > windowEnd && topRow + 1 < rows.rowCount()) {
         ++topRow;
         rewrap();

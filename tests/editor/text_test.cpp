@@ -85,16 +85,21 @@ TEST_F(TextTest, CursorPlacement) {
     EXPECT_EQ(t.cursor, 6);
 }
 
+// Down the text and back up: the window follows both ways.
 TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor) {
     Text& t = make(10, 3);
     std::string s = numberedRows(20, "r");
     fill(t, s);
-    std::uint16_t offset = static_cast<std::uint16_t>(s.find("r12"));
-    t.setCursorOffset(offset);
-    EXPECT_EQ(t.cursor, offset);
-    EXPECT_EQ(t.currentRow(), 12);
-    EXPECT_LE(t.topRow, 12);
-    EXPECT_GT(t.topRow + 3, 12);
+    for (int target : {12, 18, 5, 0, 19, 17}) {
+        std::uint16_t offset = static_cast<std::uint16_t>(s.find("r" + std::to_string(target) + "\n") + 1);
+        t.setCursorOffset(offset);
+        EXPECT_EQ(t.cursor, offset) << target;
+        EXPECT_EQ(t.currentRow(), target);
+        EXPECT_LE(t.topRow, target);
+        EXPECT_GT(t.topRow + 3, target);
+        EXPECT_EQ(t.cursorColumn, 1);
+        EXPECT_EQ(t.topRow + t.cursorRowInWindow, target);
+    }
 }
 
 TEST_F(TextTest, WordBeforeCursorAndCurrentParagraph) {
