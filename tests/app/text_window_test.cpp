@@ -16,9 +16,9 @@ std::string typedLines(int n) {
 
 struct JumpCase {
     const char* name;
-    int lines;  // typed
+    int lines;                  // typed
     std::string first, second;  // the caller's keys, as the terminal sends them
-    int topLine;  // the line on the window's first row after the jumps (0: none)
+    int topLine;                // the line on the window's first row after the jumps (0: none)
     int cursorLine;
 };
 
@@ -68,13 +68,14 @@ TEST_P(JumpTest, LeavesTheWindowFullAndTheCursorOnIt) {
     EXPECT_EQ(read("sys/MSGTMP"), dos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JumpTest,
-    ::testing::Values(JumpCase{"ShortTextEnd", 3, ctrlHome, ctrlEnd, 1, 3},
-                      JumpCase{"LongTextEnd", 40, ctrlHome, ctrlEnd, 40 - windowRows + 1, 40},
-                      JumpCase{"LongTextEndFromTheThirdRow", 40, ctrlHome + down + down, ctrlEnd, 40 - windowRows + 1, 40},
-                      JumpCase{"LongTextHome", 40, ctrlEnd, ctrlHome, 1, 1}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, JumpTest,
+                         ::testing::Values(JumpCase{"ShortTextEnd", 3, ctrlHome, ctrlEnd, 1, 3},
+                                           JumpCase{"LongTextEnd", 40, ctrlHome, ctrlEnd, 40 - windowRows + 1,
+                                                    40},
+                                           JumpCase{"LongTextEndFromTheThirdRow", 40, ctrlHome + down + down,
+                                                    ctrlEnd, 40 - windowRows + 1, 40},
+                                           JumpCase{"LongTextHome", 40, ctrlEnd, ctrlHome, 1, 1}),
+                         CaseName());
 
 }  // namespace
 }  // namespace apptest
