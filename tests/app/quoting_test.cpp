@@ -72,5 +72,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutTest,
                                            CutCase{"ImportAfterTyping", false, "My answer:\n"}),
                          CaseName());
 
+// A line of the answered message longer than a text row, copied from the
+// quote pane with an Enter for each of its pieces; the caller then types a
+// word. The lines around it are as short as most.
+struct LongLineCase {
+    const char* name;
+    std::string line;  // 106 characters
+    std::string firstPiece, secondPiece;
+};
+
+using LongLineTest = AppCaseTest<LongLineCase>;
+
+TEST_P(LongLineTest, CopiesItsWordsInOrderAndLeavesTheNextWordTheCallers) {
+    const LongLineCase& c = GetParam();
+    ASSERT_EQ(c.line.size(), 106u);
+    ini("[TEXTWINDOW]\nROW = 5\n[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = OFF\n");
+    put("sys/MSGTMP", "Short line first\r\n" + c.line + "\r\nLast line\r\n");
+    // Ctrl-Q over to the pane, Down to the long line, Enter twice, Ctrl-Q back.
+    host.typeCaller(
+        "\x11\x1b[B\r\r\x11"
+        "ANSWER",
+        10);
+    std::string shown;
+    atTick[30] = [&] {
+        for (int r = 5; r < 9; ++r) shown += row(r) + "\n";
+    };
+    host.typeCaller("\x1a", 40);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(shown, c.firstPiece + "\n" + c.secondPiece + "\nANSWER\n\n");
+    EXPECT_EQ(read("sys/MSGTMP"), c.firstPiece + "\r\n" + c.secondPiece + "\r\nANSWER");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLineTest,
+    ::testing::Values(
+        LongLineCase{
+            "Plain",
+            "This line of the answered message is long enough to run past the right edge of the window, "
+            "and on to more.",
+            "This line of the answered message is long enough to run past the right edge of",
+            "the window, and on to more."},
+        LongLineCase{
+            "QuoteMark",
+            " AW> The line of the answered message is long enough to run past the right edge of the window, "
+            "and on, on.",
+            " AW> The line of the answered message is long enough to run past the right",
+            " AW> edge of the window, and on, on."}),
+    CaseName());
+
 }  // namespace
 }  // namespace apptest
