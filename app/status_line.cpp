@@ -41,20 +41,20 @@ void StatusLine::drawRotatingLine() {
         theScreen->printCentered(bottomRow(), menuColor(), "%s v%s", "Quorvex", "2.11");
 }
 
+// A short message has its few seconds even over the fill warning: it may
+// say why the text is full (a file cut to fit), and the warning comes back
+// when it goes.
 void StatusLine::draw() {
     bool full = locked();
     lockShown = full;
+    warningShown = full || nearlyFull();
     dropExpiredMessage();
-    if (full || nearlyFull()) {
+    if (hasMessage)
+        theScreen->printCentered(bottomRow(), alertColor, "%s", message.c_str());
+    else if (warningShown)
         drawWarning(full);
-        warningShown = true;
-    } else {
-        warningShown = false;
-        if (hasMessage)
-            theScreen->printCentered(bottomRow(), alertColor, "%s", message.c_str());
-        else
-            drawRotatingLine();
-    }
+    else
+        drawRotatingLine();
     HostAfterStatusLine();
 }
 

@@ -5,8 +5,8 @@
 #include "editor/status_sink.h"
 #include "terminal/stopwatch.h"
 
-// The bottom row when nothing borrows it: a fullness warning, else a short
-// message for a few seconds, else the rotating lines.
+// The bottom row when nothing borrows it: a short message for a few
+// seconds, else a fullness warning, else the rotating lines.
 class StatusLine : public StatusSink {
 public:
     static constexpr std::int16_t rotationTicks = 500;
@@ -27,8 +27,10 @@ public:
     std::int32_t ticksUntilDue() const;
 
     std::int16_t lineIndex = 0;
+    // The warning is due (shown, or held back by a short message) and, of
+    // the two, the one for a locked text.
     bool warningShown = false;
-    bool lockShown = false;  // the warning shown is the one for a locked text
+    bool lockShown = false;
     Stopwatch stopwatch;
     bool hasMessage = false;
     std::string message;

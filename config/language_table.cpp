@@ -17,7 +17,7 @@ constexpr char failureFormat[] = "%s: No (valid) language file found!";
 // The texts of the optional entries, for language files written before
 // those entries existed.
 constexpr const char* builtInTexts[LanguageTable::entryCount - LanguageTable::requiredCount] = {
-    "Leave without saving the message?"};
+    "Leave without saving the message?", "Inserted %u of %u lines: the rest did not fit."};
 
 // Shared by every fetch so that up to four texts can be held at once.
 char textBuffers[textBufferCount][textBufferSize];

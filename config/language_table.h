@@ -6,11 +6,14 @@
 class LanguageTable {
 public:
     static constexpr int requiredCount = 28;
-    static constexpr int entryCount = 29;
+    static constexpr int entryCount = 30;
     // Entries used in more than one place: the text's fill warning (the
     // full one shown in two parts) and the question before leaving unsaved.
     static constexpr int nearlyFullText = 10, fullText = 11, fullTextEnd = 12;
     static constexpr int leaveQuestion = 28;
+    // How much of a file too big for the text went in: its first %u is the
+    // lines taken, its second the lines of the file.
+    static constexpr int fileCutText = 29;
 
     LanguageTable() = default;
     ~LanguageTable();
@@ -21,7 +24,7 @@ public:
     // without a valid file it reports and ends the run (HostExit).
     void loadLanguage(const char* directory, const char* languageName);
 
-    // The entry, or null when n is outside 0..28 or not loaded (or, for
+    // The entry, or null when n is outside 0..29 or not loaded (or, for
     // an optional entry, not in the file).
     const char* entry(int n) const;
 

@@ -13,15 +13,21 @@ bool Message::quotePrefix(std::int16_t row, char* out) {
         return false;
     }
     const char* start = buffer + rows.rowStart(row);
-    int scanned = 0;
-    bool found = false;
-    for (int limit = std::min<int>(n, 8); scanned < limit && !found; ++scanned) found = start[scanned] == '>';
+    int mark = quoteMarkLength(start, n);
+    bool found = mark > 0;
+    int scanned = found ? mark : std::min<int>(n, 8);
     if (out) {
         std::memcpy(out, start, scanned);
         out[scanned] = ' ';
         out[scanned + 1] = 0;
     }
     return found;
+}
+
+int Message::quoteMarkLength(const char* s, int n) {
+    for (int i = 0; i < std::min(n, 8); ++i)
+        if (s[i] == '>') return i + 1;
+    return 0;
 }
 
 bool Message::insertChar(std::uint8_t c) {

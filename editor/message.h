@@ -13,6 +13,9 @@ public:
     // Whether the row has a > among its first eight characters; out (10
     // bytes) receives the characters up to that > and a blank.
     bool quotePrefix(std::int16_t row, char* out);
+    // How many of the n characters at s make the quote mark of a quoted
+    // row: up to and with a > among the first eight; 0 when there is none.
+    static int quoteMarkLength(const char* s, int n);
 
     bool insertChar(std::uint8_t c) override;
     void drawWindow() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "host/types.h"
 
@@ -12,7 +13,7 @@ public:
     static constexpr std::int16_t growth = 8;
     // The largest multiple of 8 that the 16-bit count can reach.
     static constexpr std::int16_t maxLines = 32760;
-    static constexpr int lineSize = 80;  // 79 characters of a file line and the zero
+    static constexpr int lineSize = 80;  // a part of a file line read at once, with the zero
     static constexpr int popSize = 128;  // the buffer popLast writes into
 
     explicit QuoteList(ShadowWindow* window);
@@ -30,7 +31,8 @@ public:
     std::int32_t currentIndex() const { return top + cursor; }
     void removeFirst();
     // Appends the lines of a text file and one empty line; false when it
-    // cannot be opened.
+    // cannot be opened. A line longer than a text row comes as pieces
+    // that each fit one.
     bool loadFile(const char* path);
 
     // Each true when the pane must be drawn again.
@@ -61,4 +63,7 @@ public:
 
 private:
     bool grow();
+    // Appends one line of the file (with its line end, unless it is the
+    // last line and has none), in pieces when it is longer than a row.
+    void appendLine(const std::string& line);
 };

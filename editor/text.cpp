@@ -1,8 +1,10 @@
 #include "editor/text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -32,6 +34,30 @@ std::uint16_t share(std::uint32_t used, std::uint32_t capacity) {
 }
 
 bool isTextByte(std::uint8_t c) { return c >= 32 || c == '\r' || c == '\n' || c == '\t' || c == 26; }
+
+// The length of the whole lines among the first n characters: up to and
+// with the last line end, 0 when there is none.
+std::size_t lineEndBefore(const char* s, std::size_t n) {
+    while (n > 0 && s[n - 1] != '\n') --n;
+    return n;
+}
+
+// The text with its first %u replaced by first and its second by second.
+// Nothing else in it is a conversion, so a language file cannot make the
+// formatting read what is not there.
+std::string withCounts(const char* text, std::uint32_t first, std::uint32_t second) {
+    std::string out;
+    int filled = 0;
+    for (const char* p = text ? text : ""; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] == 'u' && filled < 2) {
+            out += std::to_string(filled++ == 0 ? first : second);
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -115,10 +141,7 @@ bool Text::keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldB
         buffer[oldCursor] = oldByte;
     cursor = oldCursor;
     wrapRows();
-    if (statusSink) {
-        const char* message = getText(LanguageTable::fullText);
-        statusSink->showMessage(message ? message : "");
-    }
+    report(getText(LanguageTable::fullText));
     return false;
 }
 
@@ -162,17 +185,25 @@ std::uint16_t Text::loadFile(const char* path) {
     std::uint16_t result = 0;
     char* scratch = new (std::nothrow) char[capacity];
     if (scratch) {
-        std::size_t n = file.read(scratch, capacity - 1u);
-        n = std::min<std::size_t>(n, capacity - 1u - length);
+        std::size_t got = file.read(scratch, capacity - 1u);
+        std::size_t room = capacity - 1u - length;
+        // A full scratch area may not be the whole file: one more byte tells.
+        int more = got == capacity - 1u ? file.getChar() : EOF;
+        bool whole = got <= room && more == EOF;
+        std::size_t fitted = std::min(got, room);
+        // With no room at all, what was read still tells a text from other data.
+        std::size_t tested = fitted > 0 ? fitted : got;
         auto begin = reinterpret_cast<const std::uint8_t*>(scratch);
-        if (n > 0 && std::all_of(begin, begin + n, isTextByte)) {
-            if (openGap(static_cast<std::uint16_t>(n))) {
-                std::memcpy(buffer + cursor, scratch, n);
-                result = static_cast<std::uint16_t>(n);
+        if (tested > 0 && !std::all_of(begin, begin + tested, isTextByte)) {
+            report(getText(refusedFileText));
+        } else {
+            // What does not fit is cut after its last whole line that does.
+            std::size_t kept = whole ? fitted : lineEndBefore(scratch, fitted);
+            if (kept > 0 && openGap(static_cast<std::uint16_t>(kept))) {
+                std::memcpy(buffer + cursor, scratch, kept);
+                result = static_cast<std::uint16_t>(kept);
             }
-        } else if (n > 0 && statusSink) {
-            const char* message = getText(refusedFileText);
-            statusSink->showMessage(message ? message : "");
+            if (!whole) reportCut(file, scratch, got, more, result);
         }
         delete[] scratch;
     }
@@ -180,6 +211,28 @@ std::uint16_t Text::loadFile(const char* path) {
     rewrap();
     needsRedraw = true;
     return result;
+}
+
+// Counts the lines of the whole file, reading its rest into the scratch
+// area, which the text no longer needs, and says how many went in.
+void Text::reportCut(DosFile& file, char* scratch, std::size_t got, int more, std::uint16_t kept) {
+    std::uint32_t keptLines = static_cast<std::uint32_t>(std::count(scratch, scratch + kept, newline));
+    std::uint32_t lines = static_cast<std::uint32_t>(std::count(scratch, scratch + got, newline));
+    char last = got > 0 ? scratch[got - 1] : newline;
+    if (more != EOF) {
+        last = static_cast<char>(more);
+        if (more == newline) ++lines;
+        while (std::size_t n = file.read(scratch, capacity - 1u)) {
+            lines += static_cast<std::uint32_t>(std::count(scratch, scratch + n, newline));
+            last = scratch[n - 1];
+        }
+    }
+    if (last != newline) ++lines;  // a last line without a line end
+    report(withCounts(getText(LanguageTable::fileCutText), keptLines, lines).c_str());
+}
+
+void Text::report(const char* message) {
+    if (statusSink) statusSink->showMessage(message ? message : "");
 }
 
 bool Text::saveFile(const char* path, const char* trailer) {
@@ -266,6 +319,14 @@ void Text::removeRange(std::uint16_t from, std::uint16_t n) {
 void Text::setCursorOffset(std::uint16_t offset) {
     if (offset > length) return;
     cursor = offset;
+    // The rows above the window are in the index: an earlier offset puts
+    // its row at the top of the window.
+    if (cursor < windowStart) {
+        std::int16_t row = topRow;
+        while (row > 0 && rows.rowStart(row) > cursor) --row;
+        topRow = row;
+        rewrap();
+    }
     while (cursor > windowEnd && topRow + 1 < rows.rowCount()) {
         ++topRow;
         rewrap();

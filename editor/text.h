@@ -5,6 +5,7 @@
 #include "editor/rows.h"
 #include "host/types.h"
 
+class DosFile;
 class ShadowWindow;
 class StatusSink;
 
@@ -30,6 +31,8 @@ public:
     virtual std::uint16_t percentUsed();
     virtual const char* wordBeforeCursor();
     virtual const char* currentParagraph();
+    // Inserts a text file at the cursor; one too big for the room goes in
+    // up to its last line end that fits, and the status line says so.
     virtual std::uint16_t loadFile(const char* path);
     virtual bool saveFile(const char* path, const char* trailer);
     // The whole text, then the trailer (if any) after an empty line: what a
@@ -106,6 +109,10 @@ protected:
     bool keepTyped(std::uint16_t oldCursor, std::uint16_t oldLength, char oldByte);
 
 private:
+    // Shows message on the status line, when there is one.
+    void report(const char* message);
+    // Tells how many lines of a file too big for the text went in.
+    void reportCut(DosFile& file, char* scratch, std::size_t got, int more, std::uint16_t kept);
     // Stores a typed character, a tab's blanks or an overwrite; no wrap.
     bool typeChar(std::uint8_t c);
     // Moves the cursor from row to the row next to it, keeping its column;

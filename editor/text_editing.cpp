@@ -1,6 +1,7 @@
 // The editing operations and the key map of Text.
 #include "editor/text_editing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/settings.h"
@@ -93,9 +94,19 @@ bool Text::textStart() {
 
 bool Text::textEnd() {
     std::uint16_t from = cursor;
+    std::int16_t fromTop = topRow;
     while (pageDown()) {}
     rowEnd();
-    return cursor != from;
+    // Paging keeps the cursor's window row, which can leave the last row
+    // near the top over empty rows: the last row goes to the bottom of the
+    // window instead, or the whole text on it when it is shorter. The rows
+    // above are in the index already.
+    auto fullTop = static_cast<std::int16_t>(std::max(0, currentRow() - windowHeight + 1));
+    if (fullTop < topRow) {
+        topRow = fullTop;
+        rewrap();
+    }
+    return cursor != from || topRow != fromTop;
 }
 
 bool Text::cursorLeft() {

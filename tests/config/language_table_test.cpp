@@ -148,7 +148,7 @@ TEST_F(LanguageTableTest, FetchLimits) {
     theSettings = &settings;
     EXPECT_STREQ(getText(0), "");  // not loaded yet
     ASSERT_TRUE(host.run([&] { settings.language.loadLanguage(programDir().c_str(), "Quorvex"); }));
-    EXPECT_EQ(getText(29), nullptr);
+    EXPECT_EQ(getText(LanguageTable::entryCount), nullptr);
     EXPECT_EQ(getText(-1), nullptr);
     EXPECT_EQ(std::string(getText(7)), std::string(127, 'L'));
     EXPECT_EQ(std::string(settings.language.entry(7)), std::string(200, 'L'));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/scripted/scripted_host.h"
 #include "terminal/key_input.h"
@@ -100,15 +101,73 @@ protected:
                            .string();
 };
 
-TEST_F(QuoteFile, LoadsLinesInPiecesOf79AndEndsWithAnEmptyLine) {
-    write("first\r\n" + std::string(100, 'y') + "\r\nlast\r\n");
+TEST_F(QuoteFile, LoadsLinesAndEndsWithAnEmptyLine) {
+    write("first\r\n" + std::string(78, 'y') + "\r\nlast\r\n");
     ASSERT_TRUE(list.loadFile(path.c_str()));
-    ASSERT_EQ(list.lineCount(), 5);
+    ASSERT_EQ(list.lineCount(), 4);
     EXPECT_STREQ(list.lineAt(0), "first\n");
-    EXPECT_EQ(std::string(list.lineAt(1)), std::string(79, 'y'));
-    EXPECT_EQ(std::string(list.lineAt(2)), std::string(21, 'y') + "\n");
-    EXPECT_STREQ(list.lineAt(3), "last\n");
-    EXPECT_STREQ(list.lineAt(4), "");
+    EXPECT_EQ(std::string(list.lineAt(1)),
+              std::string(78, 'y') + "\n");  // fills a row of 79 with its line end
+    EXPECT_STREQ(list.lineAt(2), "last\n");
+    EXPECT_STREQ(list.lineAt(3), "");
+}
+
+// The window is 79 columns wide, so a piece holds at most 78 characters
+// before its line end: a copied piece fills one text row.
+TEST_F(QuoteFile, LoadsALineLongerThanARowInPiecesBrokenAfterWords) {
+    const std::string words = "The line of the answered message runs past the right edge of the window and";
+    ASSERT_EQ(words.size(), 75u);
+    struct {
+        const char* name;
+        std::string line;  // in the file, with CR LF unless it is the last
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"plain", words + " on and more\r\n", {words + " on\n", "and more\n"}},
+        {"blanks at the break go", words + "     more\r\n", {words + "\n", "more\n"}},
+        {"quote mark",
+         " AW> " + words + " on\r\n",
+         {" AW> The line of the answered message runs past the right edge of the window\n", " AW> and on\n"}},
+        {"bare mark", ">" + words + " on\r\n", {">" + words + "\n", "> on\n"}},
+        {"mark past the eighth character",
+         "Joe says> " + words + "\r\n",
+         {"Joe says> The line of the answered message runs past the right edge of the\n", "window and\n"}},
+        {"one long word",
+         std::string(100, 'y') + "\r\n",
+         {std::string(78, 'y') + "\n", std::string(22, 'y') + "\n"}},
+        {"79 characters", std::string(74, 'z') + " abcd\r\n", {std::string(74, 'z') + "\n", "abcd\n"}},
+        {"last line without a line end", words + " on and more", {words + " on\n", "and more"}},
+        {"three pieces", "> " + words + " " + words + " " + words + "\r\n", {3, "> " + words + "\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.count = 0;
+        write(c.line);
+        ASSERT_TRUE(list.loadFile(path.c_str()));
+        std::vector<std::string> loaded;
+        for (int i = 0; i + 1 < list.lineCount(); ++i) loaded.emplace_back(list.lineAt(i));
+        EXPECT_EQ(loaded, c.pieces);
+        for (const std::string& piece : loaded) EXPECT_LE(piece.size(), 79u) << piece;
+        EXPECT_STREQ(list.lineAt(list.lineCount() - 1), "");
+    }
+}
+
+// A line of thousands of words: every piece fits a row and carries the
+// mark, and the pieces give back the words in order.
+TEST_F(QuoteFile, AVeryLongQuotedLineKeepsItsWordsInOrder) {
+    std::string words;
+    for (int i = 0; i < 3000; ++i) words += (i > 0 ? " w" : "w") + std::to_string(i * 7919 % 100003);
+    write(" XY> " + words + "\r\nnext\r\n");
+    ASSERT_TRUE(list.loadFile(path.c_str()));
+    std::string joined;
+    for (int i = 0; i + 2 < list.lineCount(); ++i) {
+        std::string piece = list.lineAt(i);
+        ASSERT_LE(piece.size(), 79u) << i;
+        ASSERT_EQ(piece.rfind(" XY> ", 0), 0u) << piece;
+        ASSERT_EQ(piece.back(), '\n');
+        joined += (i > 0 ? " " : "") + piece.substr(5, piece.size() - 6);
+    }
+    EXPECT_EQ(joined, words);
+    EXPECT_STREQ(list.lineAt(list.lineCount() - 2), "next\n");
 }
 
 TEST_F(QuoteFile, EmptyAndMissingFiles) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -243,17 +244,24 @@ TEST_F(Editing, PageDownKeepsTheCursorOnItsRowInALongText) {
     }
 }
 
+// Ctrl-End leaves the window as full as the text allows: the last row on
+// the window's last row, or the whole of a short text.
 TEST_F(Editing, CtrlHomeAndCtrlEndGoToTheEndsOfTheTextWithTheWindow) {
-    for (bool closingNewline : {true, false}) {
+    struct {
+        int rows;
+        bool closingNewline;
+        int lastRow;  // the row of the text's end
+    } cases[] = {{200, true, 200}, {200, false, 199}, {3, false, 2}, {8, false, 7}, {9, false, 8}};
+    for (const auto& c : cases) {
         Text& t = make(20, 8);
-        std::string text = numberedRows(200);
-        if (!closingNewline) text.pop_back();
-        fill(t, text, 30);
+        std::string text = numberedRows(c.rows);
+        if (!c.closingNewline) text.pop_back();
+        fill(t, text, 8);  // on row 1
         keys(t, {Key::ctrlEnd});
         EXPECT_TRUE(t.needsRedraw);
-        EXPECT_EQ(t.cursor, t.length) << "closing newline " << closingNewline;
-        EXPECT_LT(t.cursorRowInWindow, 8);
-        EXPECT_EQ(t.topRow + t.cursorRowInWindow, t.currentRow());
+        EXPECT_EQ(t.cursor, t.length) << c.rows << " rows, closing newline " << c.closingNewline;
+        EXPECT_EQ(t.currentRow(), c.lastRow);
+        EXPECT_EQ(t.topRow, std::max(0, c.lastRow - 7));
         keys(t, {Key::ctrlEnd});
         EXPECT_FALSE(t.needsRedraw);  // already there
         keys(t, {Key::ctrlHome});

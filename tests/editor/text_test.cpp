@@ -85,16 +85,21 @@ TEST_F(TextTest, CursorPlacement) {
     EXPECT_EQ(t.cursor, 6);
 }
 
+// Down the text and back up: the window follows both ways.
 TEST_F(TextTest, SetCursorOffsetBringsTheWindowToTheCursor) {
     Text& t = make(10, 3);
     std::string s = numberedRows(20, "r");
     fill(t, s);
-    std::uint16_t offset = static_cast<std::uint16_t>(s.find("r12"));
-    t.setCursorOffset(offset);
-    EXPECT_EQ(t.cursor, offset);
-    EXPECT_EQ(t.currentRow(), 12);
-    EXPECT_LE(t.topRow, 12);
-    EXPECT_GT(t.topRow + 3, 12);
+    for (int target : {12, 18, 5, 0, 19, 17}) {
+        std::uint16_t offset = static_cast<std::uint16_t>(s.find("r" + std::to_string(target) + "\n") + 1);
+        t.setCursorOffset(offset);
+        EXPECT_EQ(t.cursor, offset) << target;
+        EXPECT_EQ(t.currentRow(), target);
+        EXPECT_LE(t.topRow, target);
+        EXPECT_GT(t.topRow + 3, target);
+        EXPECT_EQ(t.cursorColumn, 1);
+        EXPECT_EQ(t.topRow + t.cursorRowInWindow, target);
+    }
 }
 
 TEST_F(TextTest, WordBeforeCursorAndCurrentParagraph) {
@@ -172,14 +177,84 @@ TEST_F(TextFileTest, RefusesAControlByteAndSaysSo) {
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
-TEST_F(TextFileTest, CutsAFileToTheFreeRoom) {
+// A text of 20 characters at most holding "123456789", the cursor at its
+// end: 10 more fit. A file that does not fit goes in up to its last line
+// end that does, and the status line says how many of its lines that is.
+TEST_F(TextFileTest, CutsAFileThatDoesNotFitAtALineEndAndSaysSo) {
+    struct {
+        const char* name;
+        std::string file;  // as it is on disk
+        std::string inserted;
+        std::string message;  // none: ""
+    } cases[] = {
+        {"fits exactly", "abcd\r\nefgh\r\n", "abcd\nefgh\n", ""},
+        {"fits without a last line end", "abcd\r\nefghi", "abcd\nefghi", ""},
+        {"cut after the second line", "abcd\r\nefgh\r\nijkl\r\n", "abcd\nefgh\n", "Inserted 2 of 3 lines"},
+        {"cut inside the second line", "abcd\r\nefghijkl\r\nmn", "abcd\n", "Inserted 1 of 3 lines"},
+        {"first line too long", "abcdefghijklmnopqrstuvwxyz", "", "Inserted 0 of 1 lines"},
+        {"line ends only", std::string(15, '\n'), std::string(10, '\n'), "Inserted 10 of 15 lines"},
+    };
     settings.textCapacity = 20;
-    Text& t = make(30, 5, "123456789", 9);
-    std::string path = writeFile("long.txt", "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(t.loadFile(path.c_str()), 10);
-    EXPECT_EQ(content(t), "123456789abcdefghij");
-    EXPECT_EQ(t.buffer[19], 0);
-    EXPECT_EQ(t.loadFile(path.c_str()), 0);  // full
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text& t = make(30, 5, "123456789", 9);
+        t.statusSink = &sink;
+        sink.messages.clear();
+        std::string path = writeFile("long.txt", c.file);
+        EXPECT_EQ(t.loadFile(path.c_str()), c.inserted.size());
+        EXPECT_EQ(content(t), "123456789" + c.inserted);
+        EXPECT_EQ(t.buffer[t.length], 0);
+        if (c.message.empty()) {
+            EXPECT_TRUE(sink.messages.empty());
+        } else {
+            ASSERT_EQ(sink.messages.size(), 1u);
+            EXPECT_EQ(sink.messages[0], c.message + ": the rest did not fit.");
+        }
+    }
+}
+
+// The file can be larger than the text buffer itself; its lines are counted
+// to its end. One exactly as large as the room goes in whole.
+TEST_F(TextFileTest, CountsTheLinesOfAFileLargerThanTheBuffer) {
+    settings.textCapacity = 1600;
+    std::string line = "0123456789 abcdefghi\r\n";  // 21 characters in the text
+    std::string file;
+    for (int i = 0; i < 1000; ++i) file += line;
+    struct {
+        std::string file;
+        std::uint16_t inserted;
+        const char* message;
+    } cases[] = {
+        {file, 76 * 21, "Inserted 76 of 1000 lines: the rest did not fit."},
+        {file + "tail", 76 * 21, "Inserted 76 of 1001 lines: the rest did not fit."},
+        {std::string(1599, 'x'), 1599, nullptr},
+        {std::string(1599, 'x') + "\r\n", 0, "Inserted 0 of 1 lines: the rest did not fit."},
+    };
+    for (const auto& c : cases) {
+        Text& t = make(30, 5);
+        t.statusSink = &sink;
+        sink.messages.clear();
+        std::string path = writeFile("big.txt", c.file);
+        EXPECT_EQ(t.loadFile(path.c_str()), c.inserted) << c.file.size();
+        EXPECT_EQ(t.length, c.inserted);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(sink.messages.empty());
+        } else {
+            ASSERT_EQ(sink.messages.size(), 1u);
+            EXPECT_EQ(sink.messages[0], c.message);
+        }
+    }
+}
+
+TEST_F(TextFileTest, AFullTextTakesNothingAndSaysSo) {
+    settings.textCapacity = 20;
+    Text& t = make(30, 5, std::string(19, 'a'), 19);
+    t.statusSink = &sink;
+    EXPECT_EQ(t.loadFile(writeFile("more.txt", "b\r\nc\r\n").c_str()), 0);
+    EXPECT_EQ(t.loadFile(writeFile("bin.dat", "b\x01").c_str()), 0);
+    EXPECT_EQ(content(t), std::string(19, 'a'));
+    EXPECT_EQ(sink.messages,
+              (std::vector<std::string>{"Inserted 0 of 2 lines: the rest did not fit.", "text 14"}));
 }
 
 TEST_F(TextFileTest, SavesNewlinesAsCrLfWithTheTrailer) {
