@@ -818,5 +818,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"AnotherEditorsMessage", taggedDraft, false}),
     CaseName());
 
+// Each start-up problem leaves one line in the log, where the sysop looks;
+// the caller's line is no place for it. The fixture gives no header
+// template, help file or MSGINF.
+struct StartupProblem {
+    const char* name;
+    const char* iniFile;   // null: none
+    const char* userFile;  // English.LNG beside Quorvex.LNG; null: none
+    std::string keys;      // typed before Ctrl-L and Ctrl-Z
+    std::string logged;
+};
+
+using StartupProblemTest = AppCaseTest<StartupProblem>;
+
+TEST_P(StartupProblemTest, IsLoggedOnce) {
+    const StartupProblem& c = GetParam();
+    if (c.iniFile != nullptr) ini(c.iniFile);
+    if (c.userFile != nullptr) put("English.LNG", c.userFile);
+    host.typeCaller(c.keys + "\x0c\x1a");  // Ctrl-L draws the header once more
+    runEditor();
+    EXPECT_EQ(logLinesWith(c.logged).size(), 1u) << ::testing::PrintToString(host.logLines);
+}
+
+const char* const plainIni = "[GENERAL]\nADDTAG = OFF\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupProblemTest,
+    ::testing::Values(
+        StartupProblem{"NoIniFile", nullptr, nullptr, "", "Quorvex.INI; the built-in settings"},
+        StartupProblem{"UnknownVariable", "[GENERAL]\nNOSUCH = 1\n", nullptr, "",
+                       "unknown variable name: NOSUCH"},
+        StartupProblem{"UnknownSection", "[NOSUCH]\n", nullptr, "", "unknown domain name: [NOSUCH]"},
+        StartupProblem{"NoMsginf", plainIni, nullptr, "", "could not read MSGINF"},
+        StartupProblem{"NoHeaderTemplate", plainIni, nullptr, "", "no header template"},
+        StartupProblem{"NoHelpFile", plainIni, nullptr, "\x0e ", "no help file"},
+        StartupProblem{"ShortUserLanguageFile", plainIni, "One;\n", "", "English.LNG has 1 of the 28 texts"}),
+    CaseName());
+
 }  // namespace
 }  // namespace apptest

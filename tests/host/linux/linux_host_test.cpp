@@ -293,6 +293,21 @@ TEST_F(LinuxHostTest, LogLinesAreStampedAndSingle) {
     EXPECT_NE(l.find("Quorvex: No (valid) language file found! second"), std::string::npos) << l;
 }
 
+// A sysop who names no log file, or one that cannot take the line, finds
+// the line in the system log instead.
+TEST_F(LinuxHostTest, WithoutAWritableLogFileLinesGoToTheSystemLog) {
+    for (std::string logFile : {std::string(), dir.string()}) {
+        SCOPED_TRACE(logFile.empty() ? "no LOGFILE" : "a directory as LOGFILE");
+        config.logFile = logFile;
+        auto host = startHost();
+        std::vector<std::string> sent;
+        host->systemLog = [&](const std::string& line) { sent.push_back(line); };
+        HostLog(0, "%s: could not read MSGINF\nin two lines", "Quorvex");
+        EXPECT_EQ(sent, std::vector<std::string>{"Quorvex: could not read MSGINF in two lines"});
+        host->finish();
+    }
+}
+
 TEST_F(LinuxHostTest, LocalKeyboardKeysAndTheDrawnConsole) {
     config.displayRows = 25;
     auto host = startHost(LinuxHost::Mode::local);
