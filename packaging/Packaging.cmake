@@ -2,13 +2,28 @@
 # itself (cpack -G DEB, see scripts/package). Included once the executable
 # target exists.
 
+# The manual page names the paths of this installation.
+set(QUORVEX_MAN_PROGRAM_DIR ${CMAKE_INSTALL_PREFIX}/lib/quorvex)
+set(QUORVEX_MAN_BIN ${CMAKE_INSTALL_PREFIX}/bin/quorvex)
+set(QUORVEX_MAN_DEMO_DIR ${CMAKE_INSTALL_PREFIX}/share/quorvex/demo)
+set(QUORVEX_MAN_DOC_DIR ${CMAKE_INSTALL_PREFIX}/share/doc/quorvex)
+if(QUORVEX_CONFIG_DIR)
+  set(QUORVEX_MAN_CONFIG_DIR ${QUORVEX_CONFIG_DIR})
+  set(QUORVEX_MAN_LINKS ", where links lead to ${QUORVEX_CONFIG_DIR}/")
+else()
+  set(QUORVEX_MAN_CONFIG_DIR ${QUORVEX_MAN_PROGRAM_DIR})
+  set(QUORVEX_MAN_LINKS "")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/quorvex.1.in ${CMAKE_BINARY_DIR}/quorvex.1 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/changelog COPYONLY)
+
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
   # -n keeps the name and time out, so that the package builds the same twice.
   foreach(page quorvex.1 changelog)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.gz
-      COMMAND ${GZIP_PROGRAM} -9n -c ${CMAKE_SOURCE_DIR}/packaging/${page} > ${CMAKE_BINARY_DIR}/${page}.gz
-      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page})
+      COMMAND ${GZIP_PROGRAM} -9n -c ${CMAKE_BINARY_DIR}/${page} > ${CMAKE_BINARY_DIR}/${page}.gz
+      DEPENDS ${CMAKE_BINARY_DIR}/${page})
   endforeach()
   add_custom_target(quorvex_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/quorvex.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
   install(FILES ${CMAKE_BINARY_DIR}/quorvex.1.gz DESTINATION share/man/man1)

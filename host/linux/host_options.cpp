@@ -41,8 +41,11 @@ std::string setLine(HostOptions& o, HostOptions::Line line) {
     return {};
 }
 
+// The complaint says the range it enforces.
 std::string setNumber(const std::string& value, long low, long high, long& out, const char* what) {
-    return parseNumber(value, low, high, out) ? std::string() : std::string("bad ") + what + ": " + value;
+    if (parseNumber(value, low, high, out)) return {};
+    return std::string("bad ") + what + " (" + std::to_string(low) + " to " + std::to_string(high) +
+           "): " + value;
 }
 
 std::string setSocket(HostOptions& o, const std::string& value) {
@@ -114,7 +117,7 @@ const OptionSpec hostOptions[] = {
      [](HostOptions& o, Value) { return setLine(o, HostOptions::Line::local); }},
     {"--stdio", nullptr, "the caller on standard input and output (default)",
      [](HostOptions& o, Value) { return setLine(o, HostOptions::Line::stdio); }},
-    {"--socket", "FD", "the caller on inherited socket FD", setSocket},
+    {"--socket", "FD", "the caller on inherited socket FD (0 to 65535)", setSocket},
     {"--telnet", nullptr, "the caller's line carries the telnet protocol",
      [](HostOptions& o, Value) {
          o.telnet = true;
@@ -140,9 +143,9 @@ const OptionSpec hostOptions[] = {
          o.language = v;
          return std::string();
      }},
-    {"--screen-length", "N", "the caller's screen lines (default: 24)", setScreenLength},
+    {"--screen-length", "N", "the caller's screen lines, 3 to 255 (default: 24)", setScreenLength},
     {"--emulation", "ansi|avatar|none", "the caller's terminal (default: none)", setEmulation},
-    {"--speed", "N", "the connection speed (default: 38400)", setSpeed},
+    {"--speed", "N", "the connection speed, 0 to 2147483647 (default: 38400)", setSpeed},
     {"--host-config", "FILE", "the host's own settings",
      [](HostOptions& o, Value v) { return setNonEmpty(o.hostConfig, v, "--host-config", "a file name"); }},
     {"--rubout", "ask|backspace|delete",
@@ -154,12 +157,12 @@ const OptionSpec hostOptions[] = {
          o.drafts = true;
          return std::string();
      }},
-    {"--help", nullptr, "this text",
+    {"--help", nullptr, "this text (also -h, -?)",
      [](HostOptions& o, Value) {
          o.action = HostOptions::Action::help;
          return std::string();
      }},
-    {"--version", nullptr, "the version",
+    {"--version", nullptr, "the version (also -V)",
      [](HostOptions& o, Value) {
          o.action = HostOptions::Action::version;
          return std::string();
@@ -211,7 +214,14 @@ bool HostOptions::safeLanguage(const std::string& name) {
 bool HostOptions::parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0) {
+        // The short forms every tool takes; never a value of -L or -S.
+        bool value = !editorArgs.empty() && (::strcasecmp(editorArgs.back().c_str(), "-L") == 0 ||
+                                             ::strcasecmp(editorArgs.back().c_str(), "-S") == 0);
+        if (!value && (arg == "-h" || arg == "-?")) {
+            action = Action::help;
+        } else if (!value && arg == "-V") {
+            action = Action::version;
+        } else if (arg.rfind("--", 0) != 0) {
             editorArgs.push_back(arg);
         } else if (arg.substr(0, arg.find('=')) == "--") {
             // Everything after "--" is the editor's.
@@ -271,5 +281,19 @@ std::string HostOptions::usage() {
     for (const OptionSpec& o : hostOptions) addHelpRow(out, o);
     out += "Editor options:\n";
     for (const OptionSpec& o : editorOptions) addHelpRow(out, o);
+    out +=
+        "Files:\n"
+        "  read in the current directory: MSGINF, MSGTMP (the message answered; deleted\n"
+        "  once read), Quorvex.Tmp; beside the program: Quorvex.INI, the language file\n"
+        "  (NAME.LNG, else Quorvex.LNG), the header (.HED) and help (.HLP) files.\n"
+        "  Written: MSGTMP (or -S file) when the caller saves; the log: LOGFILE of\n"
+        "  the host configuration, else the system log (syslog, identity quorvex).\n"
+        "Exit status:\n"
+        "  0        the run ended: MSGTMP holds the new message, or there is none\n"
+        "           (aborted, a hang-up, the idle limit; with --drafts a draft)\n"
+        "  2        a bad option, value, host configuration or drop file\n"
+        "  3        aborted, but MSGTMP still holds the message answered (it could\n"
+        "           not be deleted): do not post it\n"
+        "  128+N    ended by signal N\n";
     return out;
 }

@@ -60,8 +60,11 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     DropFile drop;
     bool haveDrop = !options.dropFile.empty();
     if (haveDrop && !drop.load(options.dropFile)) return refuse(drop.error());
-    if (!options.systemDir.empty() && !isDirectory(options.systemDir))
-        return refuse("no such directory: " + options.systemDir);
+    if (!options.systemDir.empty() && !isDirectory(options.systemDir)) {
+        struct stat st;
+        bool exists = ::stat(options.systemDir.c_str(), &st) == 0;
+        return refuse((exists ? "not a directory: " : "no such directory: ") + options.systemDir);
+    }
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) == nullptr) return refuse("cannot tell the current directory");
 

@@ -141,12 +141,12 @@ int EditorSession::runOnLine(const std::vector<std::string>& program, int timeou
     return line.relayThrough(Spawn{program, {}, {}, {}}, timeoutMs, coding);
 }
 
-CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs) {
+CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs, const std::string& dir) {
     CommandResult result;
     int out[2], err[2];
     if (::pipe(out) != 0) return result;
     if (::pipe(err) != 0) return result;
-    Spawn spawn{{QUORVEX_EXE}, {}, {}, {}};
+    Spawn spawn{{QUORVEX_EXE}, {}, dir, {}};
     spawn.argv.insert(spawn.argv.end(), options.begin(), options.end());
     pid_t child = ::fork();
     if (child < 0) return result;

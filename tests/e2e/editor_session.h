@@ -104,4 +104,6 @@ struct CommandResult {
     int exitCode = -1;  // -1: did not end normally
     std::string out, err;
 };
-CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs = 5000);
+// Runs the program with standard input at /dev/null, in dir (else here).
+CommandResult runQuorvex(const std::vector<std::string>& options, int timeoutMs = 5000,
+                         const std::string& dir = {});
