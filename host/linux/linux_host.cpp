@@ -110,7 +110,7 @@ void LinuxHost::finish() {
     // pending or on its way; it must not kill the process before the host
     // has cleaned up and exited with 0.
     takeSignals();
-    if (ending == End::hangUp) ::signal(SIGHUP, SIG_IGN);
+    if (ending == End::hangUp || hungUp) ::signal(SIGHUP, SIG_IGN);
     signals.stop();
 }
 
@@ -118,15 +118,23 @@ void LinuxHost::takeSignals() {
     while (int s = signals.take()) {
         if (s == SIGWINCH) {
             fitLocalView();
+        } else if (s == SIGHUP) {
+            hungUp = true;  // like the line's end: the keys sent before it come first
         } else if (ending == End::none) {
-            ending = s == SIGHUP ? End::hangUp : End::signal;
+            ending = End::signal;
             endSignal = s;
         }
     }
 }
 
-void LinuxHost::checkEnd() {
-    if (ending == End::none && line.gone()) ending = End::hangUp;
+bool LinuxHost::inputWaiting() const { return line.hasInput() || lineDataWaiting() || keys.ready(); }
+
+// A hang-up ends the session only where the editor would sleep with no key
+// left to read: what the caller sent before hanging up (the text and the
+// Ctrl-Z that saves it, sent in one write) is carried out first.
+void LinuxHost::checkEnd(bool sleeping) {
+    if (ending == End::none && sleeping && (line.gone() || hungUp) && !inputWaiting() && !keys.waiting())
+        ending = End::hangUp;
     if (ending == End::none && config.idleTimeoutSeconds > 0 && tickCount() - lastKeyTick > idleLimitTicks())
         ending = End::idle;
     if (ending == End::none) return;
@@ -231,7 +239,7 @@ int LinuxHost::nextLocalKey() {
 
 int LinuxHost::getKey() {
     takeSignals();
-    checkEnd();
+    checkEnd(false);
     line.readAvailable();
     int key = 0;
     if (mode == Mode::local) {
@@ -256,10 +264,10 @@ std::int64_t LinuxHost::idleLimitTicks() const {
 // output sent. False when input already waits: no sleep then.
 bool LinuxHost::readyToSleep() {
     takeSignals();
-    checkEnd();
+    checkEnd(true);
     drawLocal();
     line.flush(signals.fd());
-    return !(line.hasInput() || lineDataWaiting() || keys.ready());
+    return !inputWaiting();
 }
 
 void LinuxHost::releaseTimeSlice() {
@@ -271,7 +279,7 @@ void LinuxHost::releaseTimeSlice() {
         if (left <= 0) return;
     }
     if (line.wait(ms, signals.fd())) takeSignals();
-    checkEnd();
+    checkEnd(true);
 }
 
 void LinuxHost::idleWait(std::int32_t ticks) {
@@ -284,7 +292,7 @@ void LinuxHost::idleWait(std::int32_t ticks) {
         ms =
             static_cast<int>(std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, 24 * 3600 * 1000));
     if (line.wait(ms, signals.fd())) takeSignals();
-    checkEnd();
+    checkEnd(true);
 }
 
 std::string LinuxHost::statusBar() const {
@@ -337,6 +345,7 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     receiver.stopFd = signals.fd();
     receiver.stopRequested = [this] {
         takeSignals();
+        if (hungUp && ending == End::none) ending = End::hangUp;
         return ending != End::none;
     };
     // On a raw telnet line the program gets the caller's bytes and the
@@ -356,7 +365,7 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     telnetFilter.setBinary(false);
     if (!ok) log(0, ("No file received: " + receiver.why()).c_str());
     noteKey();
-    checkEnd();
+    checkEnd(true);
 }
 
 void LinuxHost::log(int, const char* text) {

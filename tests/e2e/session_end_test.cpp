@@ -1,0 +1,71 @@
+// How a session ends, or is refused before it starts, on the real
+// executable: a caller whose last keys come with the end of the line, a
+// handed-over "socket" that is something else, a signal that ends the
+// sysop's session.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/scenario.h"
+
+namespace {
+
+using namespace scenario;
+using scenario::PrintTo;  // found with the cases, which live here
+
+// --- keys sent together with the end of the line --------------------------------
+
+// Scripted clients and web gateways send the text and Ctrl-Z in one write
+// and drop the line at once; a BBS on a pty sends SIGHUP right after what
+// it relayed last. Every key before the end is the caller's.
+enum class Ending { shutForWriting, shutBothWays, closed, sighup };
+
+struct LineEndCase {
+    const char* name;
+    bool telnet;
+    Ending ending;
+};
+
+class KeysWithTheEnd : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(KeysWithTheEnd, AreCarriedOutBeforeTheHangUp) {
+    const LineEndCase& c = GetParam();
+    EditorSession s;
+    if (c.ending == Ending::sighup) {
+        ASSERT_TRUE(s.start({}));
+    } else {
+        std::vector<std::string> options{"--socket", std::to_string(EditorSession::socketFd)};
+        if (c.telnet) options.push_back("--telnet");
+        ASSERT_TRUE(s.startOnSocket(options));
+    }
+    ASSERT_TRUE(s.waitForAnyRow(languageText(9))) << s.dump();
+    s.send(languageText(2).substr(0, 1));
+    ASSERT_TRUE(s.waitForAnyRow(languageText(13))) << s.dump();
+
+    s.send("Sent with the end\x1a");
+    switch (c.ending) {
+    case Ending::shutForWriting: ASSERT_EQ(::shutdown(s.masterFd(), SHUT_WR), 0); break;
+    case Ending::shutBothWays: ASSERT_EQ(::shutdown(s.masterFd(), SHUT_RDWR), 0); break;
+    case Ending::closed: s.hangUp(); break;
+    case Ending::sighup: ::kill(s.processId(), SIGHUP); break;
+    }
+    ASSERT_TRUE(s.waitExit(5000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s)) << s.exitStatus();
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "Sent with the end" + tagBlock);
+}
+
+const LineEndCase lineEndCases[] = {
+    {"ShutForWriting", false, Ending::shutForWriting},
+    {"Closed", false, Ending::closed},
+    {"TelnetShutBothWays", true, Ending::shutBothWays},
+    {"TelnetClosed", true, Ending::closed},
+    {"SighupOnAPty", false, Ending::sighup},
+};
+
+INSTANTIATE_TEST_SUITE_P(SessionEnd, KeysWithTheEnd, ::testing::ValuesIn(lineEndCases), caseName);
+
+}  // namespace
