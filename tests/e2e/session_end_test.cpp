@@ -68,4 +68,39 @@ const LineEndCase lineEndCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(SessionEnd, KeysWithTheEnd, ::testing::ValuesIn(lineEndCases), caseName);
 
+// --- a signal that ends the sysop's session ----------------------------------------
+
+// Any signal that would end the process ends the editor the host's way: the
+// sysop's terminal is given back as it was and the status says which.
+struct EndingSignal {
+    const char* name;
+    int signal;
+};
+
+class SignalAtTheConsole : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(SignalAtTheConsole, GivesTheTerminalBack) {
+    const EndingSignal& c = GetParam();
+    EditorSession s(CallerScreen::Kind::utf8);
+    ASSERT_TRUE(s.start({"--local"}));
+    ASSERT_TRUE(s.waitForAnyRow(languageText(9))) << s.dump();
+    ASSERT_FALSE(s.lineIsCooked()) << "the sysop's terminal is raw while the editor runs";
+
+    ::kill(s.processId(), c.signal);
+    ASSERT_TRUE(s.waitExit(5000)) << "still running 5 seconds after the signal";
+    EXPECT_TRUE(s.lineIsCooked()) << "the terminal's modes as they were";
+    ASSERT_TRUE(WIFEXITED(s.exitStatus())) << "killed by signal " << WTERMSIG(s.exitStatus());
+    EXPECT_EQ(WEXITSTATUS(s.exitStatus()), 128 + c.signal);
+    EXPECT_FALSE(s.exists("MSGTMP"));
+}
+
+const EndingSignal endingSignals[] = {
+    {"Usr1", SIGUSR1},
+    {"Alarm", SIGALRM},
+    {"CpuLimit", SIGXCPU},
+    {"FirstRealTime", SIGRTMIN},
+};
+
+INSTANTIATE_TEST_SUITE_P(SessionEnd, SignalAtTheConsole, ::testing::ValuesIn(endingSignals), caseName);
+
 }  // namespace
