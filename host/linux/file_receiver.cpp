@@ -137,8 +137,12 @@ bool FileReceiver::finished(int status) {
     return false;
 }
 
-const char* FileReceiver::leaveReason(int elapsedMs, UploadWatch::State upload) const {
+const char* FileReceiver::leaveReason(int elapsedMs, int quietMs, UploadWatch::State upload) {
     if (elapsedMs >= timeLimitMs) return "receive program took too long";
+    if (upload == UploadWatch::State::waiting && idleLimitMs > 0 && quietMs >= idleLimitMs) {
+        failed = Failure::idle;
+        return "no key for too long";
+    }
     if (upload == UploadWatch::State::waiting && elapsedMs >= uploadWaitMs) return "no upload began";
     if (upload == UploadWatch::State::cancelled) return "cancelled by the caller";
     return nullptr;
@@ -158,7 +162,7 @@ void FileReceiver::endChild(pid_t pid) {
 // Copies bytes both ways until the program ends, watching the caller's
 // side until the upload begins, the clock and the stop descriptor.
 bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
-    Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now(), heard = start - std::chrono::milliseconds(quietBeforeMs);
     UploadWatch watch;
     std::string toChild, toCaller;
     bool callerOpen = true, childOpen = true;
@@ -169,7 +173,7 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
             sendLast(outFd, toCaller);
             return finished(status);
         }
-        if (const char* leave = leaveReason(msSince(start), watch.state())) {
+        if (const char* leave = leaveReason(msSince(start), msSince(heard), watch.state())) {
             endChild(pid);
             std::string abort = abortSequence;
             sendSome(outFd, abort);
@@ -191,6 +195,7 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
             std::size_t from = toChild.size();
             std::string raw;
             bool open = takeSome(inFd, raw);
+            if (!raw.empty()) heard = Clock::now();
             lineToChild(raw, toChild, toCaller);
             if (!open) {
                 callerOpen = false;  // the program sees the end of the line too
@@ -267,6 +272,7 @@ bool FileReceiver::writeLog(const std::string& log, const std::string& target, s
 
 bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
     problem.clear();
+    failed = Failure::none;
     if (argv.empty()) {
         problem = "no receive command";
         return false;
@@ -300,5 +306,6 @@ bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
         problem = "cannot write the transfer log";
         ok = false;
     }
+    if (!ok && failed == Failure::none) failed = Failure::other;
     return ok;
 }

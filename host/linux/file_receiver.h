@@ -31,6 +31,11 @@ public:
     std::uint64_t sizeLimit = 4u << 20;
     int timeLimitMs = 120000;
     int uploadWaitMs = 30000;  // no upload begun by then: the receive is left
+    // Nothing from the caller for this long while no upload has begun: the
+    // caller is idle, and the session is to end (0: no limit). The caller
+    // had been quiet for quietBeforeMs when the receive began.
+    int idleLimitMs = 0;
+    int quietBeforeMs = 0;
     // When stopFd becomes readable, stopRequested says whether to end the
     // receive now.
     int stopFd = -1;
@@ -45,9 +50,13 @@ public:
     // signal mask there).
     std::function<void()> inChild;
 
+    // What went wrong, where the host acts on it.
+    enum class Failure : std::uint8_t { none, other, idle };
+
     // Returns true when a file was received; why() says what went wrong.
     bool receive(const Request& request, int inFd, int outFd);
     const std::string& why() const { return problem; }
+    Failure failure() const { return failed; }
 
 private:
     std::string makePrivateDir(const std::string& target);
@@ -56,11 +65,12 @@ private:
     void lineToChild(const std::string& raw, std::string& toChild, std::string& toCaller) const;
     void childToLine(const std::string& raw, std::string& toCaller) const;
     bool finished(int status);
-    const char* leaveReason(int elapsedMs, UploadWatch::State upload) const;
+    const char* leaveReason(int elapsedMs, int quietMs, UploadWatch::State upload);
     void endChild(pid_t pid);
     bool takeFile(const std::string& dir, const std::string& target, std::uint64_t& size);
     bool writeLog(const std::string& log, const std::string& target, std::uint64_t size);
 
     std::vector<std::string> argv;
     std::string problem;
+    Failure failed = Failure::none;
 };

@@ -340,6 +340,10 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     if (!FileReceiver::parseParameters(parameters, request)) return;
     FileReceiver receiver(config.receiveCommand);
     receiver.uploadWaitMs = config.receiveWaitSeconds * 1000;
+    // The idle limit runs on while the receive waits.
+    receiver.idleLimitMs = config.idleTimeoutSeconds * 1000;
+    receiver.quietBeforeMs =
+        static_cast<int>(static_cast<std::int64_t>(tickCount() - lastKeyTick) * 10000 / 182);
     receiver.inChild = [this] { signals.restoreInChild(); };
     // A signal that ends the session ends the receive too, at once.
     receiver.stopFd = signals.fd();
@@ -364,6 +368,7 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     bool ok = receiver.receive(request, line.inFd(), line.outFd());
     telnetFilter.setBinary(false);
     if (!ok) log(0, ("No file received: " + receiver.why()).c_str());
+    if (receiver.failure() == FileReceiver::Failure::idle && ending == End::none) ending = End::idle;
     noteKey();
     checkEnd(true);
 }

@@ -623,6 +623,29 @@ const StalledCase stalledCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PtySession, SignalDuringReceive, ::testing::ValuesIn(stalledCases), caseName);
 
+// The caller who leaves the line idle while the receive waits for an upload
+// that never begins: the session's idle limit ends it, as it would in the
+// text, long before the wait for the upload is over.
+TEST(PtySession, IdleLimitEndsTheSessionWhileTheReceiveWaits) {
+    if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    EditorSession s;
+    s.writeFile("host.ini", "RECEIVEWAIT = 600\nIDLETIMEOUT = 3\nLOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    s.send("Unsaved");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Unsaved")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    std::vector<pid_t> receivers = childrenNamed(s.processId(), "rz");
+    ASSERT_EQ(receivers.size(), 1u);
+
+    ASSERT_TRUE(s.waitExit(30000)) << "still running long after the idle limit";
+    EXPECT_TRUE(exitedCleanly(s)) << s.exitStatus();
+    EXPECT_TRUE(processEnded(receivers[0], 3000)) << "the receive program outlived the editor";
+    EXPECT_TRUE(s.lineIsCooked());
+    EXPECT_FALSE(s.exists("MSGTMP"));
+    std::string log = s.fileBytes("door.log");
+    EXPECT_NE(log.find("No key for too long"), std::string::npos) << log;
+}
+
 // The caller may leave the receive before an upload begins; the keys that
 // do it are the receive's, not the editor's, and the text is as it was.
 struct LeaveCase {

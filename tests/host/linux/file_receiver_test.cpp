@@ -146,16 +146,20 @@ TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
         std::string callerSends;
         bool stopped;
         const char* why;
+        int idleLimitMs = 0;
+        FileReceiver::Failure failure = FileReceiver::Failure::other;
     } cases[] = {
         {"NoUploadInTime", "", false, "no upload began"},
         {"EscTwice", "\x1b\x1b", false, "cancelled by the caller"},
         {"CtrlXFiveTimes", "\x18\x18\x18\x18\x18", false, "cancelled by the caller"},
         {"HostEnds", "", true, "ended by the host"},
+        {"CallerIdle", "", false, "no key for too long", 100, FileReceiver::Failure::idle},
     };
     for (const auto& c : cases) {
         FileReceiver r({"sleep", "60"});
         r.timeLimitMs = 600000;
-        r.uploadWaitMs = c.callerSends.empty() && !c.stopped ? 100 : 600000;
+        r.uploadWaitMs = c.callerSends.empty() && !c.stopped && c.idleLimitMs == 0 ? 100 : 600000;
+        r.idleLimitMs = c.idleLimitMs;
         int asked = 0;
         r.stopFd = stop[0];
         r.stopRequested = [&] {
@@ -172,6 +176,7 @@ TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
         }
         EXPECT_FALSE(receive(r)) << c.name;
         EXPECT_EQ(r.why(), c.why) << c.name;
+        EXPECT_EQ(r.failure(), c.failure) << c.name;
         EXPECT_EQ(asked, c.stopped ? 2 : 0) << c.name;
         EXPECT_FALSE(fs::exists(request.log)) << c.name;
         EXPECT_FALSE(privateDirsLeft()) << c.name;
