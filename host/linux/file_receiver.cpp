@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <string>
 
+#include "host/file_system.h"
+#include "host/transfer_log.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -61,6 +64,13 @@ bool takeSome(int fd, std::string& into) {
 // What a ZMODEM sender takes as the receiver giving up, so that a caller's
 // program that started an upload on its own stops it.
 const char abortSequence[] = "\x18\x18\x18\x18\x18\x18\x18\x18\x08\x08\x08\x08\x08\x08\x08\x08";
+
+// A sender still sending when the receive fails is told again to stop each
+// cancelAgainMs, and what it sends is dropped until the line has been quiet
+// for senderQuietMs, but never for longer than drainLimitMs.
+constexpr int cancelAgainMs = 1000;
+constexpr int senderQuietMs = 1000;
+constexpr int drainLimitMs = 60000;
 
 // What the program wrote before it ended.
 std::string lastWords(int child) {
@@ -131,6 +141,11 @@ void FileReceiver::runChild(const std::string& dir, int lineFd) {
 
 bool FileReceiver::finished(int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
+        failed = Failure::tooLarge;
+        problem = "upload larger than the limit of " + std::to_string(sizeLimit) + " bytes";
+        return false;
+    }
     problem = WIFSIGNALED(status)
                   ? "receive program ended by signal " + std::to_string(WTERMSIG(status))
                   : "receive program failed with status " + std::to_string(WEXITSTATUS(status));
@@ -146,6 +161,28 @@ const char* FileReceiver::leaveReason(int elapsedMs, int quietMs, UploadWatch::S
     if (upload == UploadWatch::State::waiting && elapsedMs >= uploadWaitMs) return "no upload began";
     if (upload == UploadWatch::State::cancelled) return "cancelled by the caller";
     return nullptr;
+}
+
+void FileReceiver::stopSender(int inFd, int outFd) {
+    std::string abort = abortSequence;
+    sendSome(outFd, abort);
+    Clock::time_point start = Clock::now(), cancelled = start, heard = start;
+    while (msSince(heard) < senderQuietMs && msSince(start) < drainLimitMs) {
+        pollfd p[2] = {{inFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        ::poll(p, 2, senderQuietMs - msSince(heard) + 1);
+        if ((p[1].revents & POLLIN) && stopRequested && stopRequested()) return;
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        std::string raw, dropped, replies;
+        bool open = takeSome(inFd, raw);
+        lineToChild(raw, dropped, replies);  // through the line's protocol, so it stays in step
+        if (!open) return;
+        heard = Clock::now();
+        if (msSince(cancelled) >= cancelAgainMs) {
+            abort = abortSequence;
+            sendSome(outFd, abort);
+            cancelled = heard;
+        }
+    }
 }
 
 void FileReceiver::endChild(pid_t pid) {
@@ -171,13 +208,19 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             childToLine(lastWords(child), toCaller);
             sendLast(outFd, toCaller);
-            return finished(status);
+            if (finished(status)) return true;
+            if (watch.state() == UploadWatch::State::begun && callerOpen) stopSender(inFd, outFd);
+            return false;
         }
         if (const char* leave = leaveReason(msSince(start), msSince(heard), watch.state())) {
             endChild(pid);
-            std::string abort = abortSequence;
-            sendSome(outFd, abort);
             problem = leave;
+            if (watch.state() == UploadWatch::State::begun && callerOpen) {
+                stopSender(inFd, outFd);
+            } else {
+                std::string abort = abortSequence;
+                sendSome(outFd, abort);
+            }
             return false;
         }
         pollfd p[4] = {{callerOpen && toChild.empty() ? inFd : -1, POLLIN, 0},
@@ -263,10 +306,12 @@ bool FileReceiver::takeFile(const std::string& dir, const std::string& target, s
     return !ec;
 }
 
-bool FileReceiver::writeLog(const std::string& log, const std::string& target, std::uint64_t size) {
+bool FileReceiver::writeLog(const std::string& log, const char* tag, const std::string& target,
+                            std::uint64_t size) {
     std::FILE* f = std::fopen(log.c_str(), "wb");
     if (f == nullptr) return false;
-    bool ok = std::fprintf(f, "RCV %s %llu\r\n", target.c_str(), static_cast<unsigned long long>(size)) > 0;
+    bool ok =
+        std::fprintf(f, "%s%s %llu\r\n", tag, target.c_str(), static_cast<unsigned long long>(size)) > 0;
     return std::fclose(f) == 0 && ok;
 }
 
@@ -302,10 +347,14 @@ bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
     ::close(pair[0]);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    if (ok && !writeLog(request.log, request.target, size)) {
+    if (ok && !writeLog(request.log, TransferLog::receivedTag, request.target, size)) {
         problem = "cannot write the transfer log";
         ok = false;
     }
+    // The editor is told why nothing came; nothing stale stands at the
+    // target that the line names.
+    if (failed == Failure::tooLarge && FileSystem::removeFile(request.target))
+        writeLog(request.log, TransferLog::refusedTag, request.target, sizeLimit);
     if (!ok && failed == Failure::none) failed = Failure::other;
     return ok;
 }

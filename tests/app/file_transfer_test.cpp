@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Bin\x01"
                                   "ary",
                                   "DSZ PATH 123\n", "Start End", false, "Not a text file"},
-                      ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
+                      ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""},
+                      ReceiveCase{"RefusedAsTooLarge", "Stale\n", "BIG PATH 4194304\r\n", "Start End", true,
+                                  "Upload refused: the file is larger than this BBS takes."}),
     CaseName());
 
 // The log holds "RCV path size": paths may have blanks and be long; a line

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -455,6 +456,39 @@ TEST(PtySession, ZmodemUploadOverTelnetArrivesWhole) {
     ASSERT_TRUE(s.waitExit(5000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
     EXPECT_NE(s.fileBytes("MSGTMP").find(lines), std::string::npos) << s.fileBytes("MSGTMP");
+}
+
+// An upload over the receive's file-size limit (here the sysop's limit for
+// the editor, which the receive program inherits): the program dies of it
+// mid-stream, the sender is told to stop and what it still sends is
+// dropped, so none of the file is typed into the message; the caller is
+// told why.
+TEST(PtySession, UploadOverTheSizeLimitIsRefusedAndNeverTyped) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    constexpr rlim_t limit = 128 * 1024;
+    EditorSession s;
+    std::string lines;
+    for (int i = 0; lines.size() < 8 * limit; ++i) lines += "upload line " + std::to_string(i) + "\n";
+    s.writeFile("big.txt", lines);
+    s.writeFile("host.ini", "LOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}, [] {
+        rlimit fileSize{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(125);
+    }));
+    s.send("Before\r");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    int sent = s.runOnLine({"sz", "-q", s.path("big.txt")}, 30000);
+    ASSERT_NE(sent, -1) << "the sender was never told to stop";
+
+    ASSERT_TRUE(s.waitForText(statusRow, "Upload refused", 10000)) << s.dump();
+    s.send("After\x1a");
+    ASSERT_TRUE(s.waitExit(5000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "Before\r\nAfter" + tagBlock);
+    EXPECT_FALSE(s.exists("Quorvex.MSG"));
+    std::string log = s.fileBytes("door.log");
+    EXPECT_NE(log.find("larger than the limit"), std::string::npos) << log;
 }
 
 // A node directory of its own, away from the session's, with the demo

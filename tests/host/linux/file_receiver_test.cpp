@@ -121,7 +121,6 @@ TEST_F(FileReceiverTest, NothingUsableReceivedMeansNoLog) {
         {{"ln", "-s", "/etc/passwd", "link"}, 4u << 20, 120000},
         {{"mkdir", "sub"}, 4u << 20, 120000},
         {{"cp", "/etc/hostname", "/etc/passwd", "."}, 4u << 20, 120000},
-        {{"dd", "if=/dev/zero", "of=big", "bs=4096", "count=64", "status=none"}, 65536, 120000},
         {{"sleep", "30"}, 4u << 20, 50},
     };
     for (const Case& c : cases) {
@@ -135,6 +134,22 @@ TEST_F(FileReceiverTest, NothingUsableReceivedMeansNoLog) {
         EXPECT_FALSE(privateDirsLeft()) << c.command[0];
     }
     EXPECT_TRUE(fs::exists("/etc/passwd"));
+}
+
+// A program that dies of the size limit while the sender streams: the
+// sender is told to stop, and the log says why nothing came.
+TEST_F(FileReceiverTest, UploadOverTheSizeLimitStopsTheSenderAndIsLoggedAsRefused) {
+    std::string stream = "**" + std::string(32 * 1024, 'u');
+    ASSERT_EQ(::write(toChild[1], stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+    FileReceiver r({"dd", "of=got", "bs=512", "status=none"});
+    r.sizeLimit = 4096;
+    EXPECT_FALSE(receive(r));
+    EXPECT_EQ(r.failure(), FileReceiver::Failure::tooLarge);
+    EXPECT_NE(r.why().find("larger than the limit"), std::string::npos) << r.why();
+    EXPECT_EQ(read(request.log), "BIG " + request.target + " 4096\r\n");
+    EXPECT_FALSE(fs::exists(request.target));
+    EXPECT_FALSE(privateDirsLeft());
+    EXPECT_NE(childOutput().find("\x18\x18\x18\x18\x18\x18\x18\x18"), std::string::npos);
 }
 
 // A program still waiting for the upload is ended, not waited for.
