@@ -75,12 +75,13 @@ bool receiveFile(const char* systemPath) {
     HostMenuFunction(receiveFunction, parameters.c_str());
 
     DosFile log;
-    if (!log.open(logName.c_str(), "rt")) return true;
     std::string line;
-    if (!readFirstLine(log, line)) {
-        log.close();
-        return true;
-    }
+    bool read = log.open(logName.c_str(), "rt") && readFirstLine(log, line);
+    log.close();
+    // Read once, the log has done its work: nothing of the transfer stays
+    // in the node.
+    DosFile::remove(logName.c_str());
+    if (!read) return true;
     std::string name = receivedFileName(line);
     if (line.compare(0, nameStart, TransferLog::refusedTag) == 0) {
         theStatusLine->showMessage(refusedMessage);
@@ -88,6 +89,5 @@ bool receiveFile(const char* systemPath) {
         insertReceived(name);
         DosFile::remove(name.c_str());
     }
-    log.close();
     return true;
 }

@@ -11,10 +11,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "host/file_system.h"
@@ -71,6 +71,44 @@ const char abortSequence[] = "\x18\x18\x18\x18\x18\x18\x18\x18\x08\x08\x08\x08\x
 constexpr int cancelAgainMs = 1000;
 constexpr int senderQuietMs = 1000;
 constexpr int drainLimitMs = 60000;
+
+bool writeFully(int fd, const char* bytes, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, bytes, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Puts a file in place at name the way the save does: filled as a new file
+// of a fresh name beside it, made here and now, which then replaces name,
+// so that a link planted at name is replaced, never written through.
+bool replaceFile(const std::string& name, const std::function<bool(int fd)>& fill) {
+    std::string scratch = name + ".XXXXXX";
+    int fd = FileSystem::makeScratch(scratch);
+    if (fd < 0) return false;
+    bool ok = fill(fd);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(scratch.c_str(), name.c_str()) == 0;
+    if (!ok) FileSystem::removeFile(scratch);
+    return ok;
+}
+
+bool copyInto(int fd, const std::string& from) {
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    bool ok = true;
+    char buffer[8192];
+    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && writeFully(fd, buffer, static_cast<std::size_t>(n));
+    }
+    ::close(in);
+    return ok;
+}
 
 // What the program wrote before it ended.
 std::string lastWords(int child) {
@@ -300,19 +338,17 @@ bool FileReceiver::takeFile(const std::string& dir, const std::string& target, s
     }
     size = static_cast<std::uint64_t>(st.st_size);
     if (::rename(path.c_str(), target.c_str()) == 0) return true;
-    std::error_code ec;
-    std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) problem = "cannot store the received file: " + ec.message();
-    return !ec;
+    // The private directory is on another file system: a copy, made as
+    // every file put in the node is.
+    if (replaceFile(target, [&](int fd) { return copyInto(fd, path); })) return true;
+    problem = std::string("cannot store the received file: ") + std::strerror(errno);
+    return false;
 }
 
 bool FileReceiver::writeLog(const std::string& log, const char* tag, const std::string& target,
                             std::uint64_t size) {
-    std::FILE* f = std::fopen(log.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok =
-        std::fprintf(f, "%s%s %llu\r\n", tag, target.c_str(), static_cast<unsigned long long>(size)) > 0;
-    return std::fclose(f) == 0 && ok;
+    std::string line = tag + target + " " + std::to_string(size) + "\r\n";
+    return replaceFile(log, [&](int fd) { return writeFully(fd, line.data(), line.size()); });
 }
 
 bool FileReceiver::receive(const Request& request, int inFd, int outFd) {

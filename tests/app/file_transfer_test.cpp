@@ -44,7 +44,7 @@ TEST_P(ReceiveTest, InsertsTheReceivedFileAtTheCursor) {
     EXPECT_EQ(read("sys/MSGTMP"), c.saved);
     EXPECT_EQ(exists("sys/recv.txt"), c.receivedLeft);
     EXPECT_EQ(read("old.txt"), "Old file\n");
-    EXPECT_EQ(exists("sys/Quorvex.LOG"), !c.logLine.empty()) << "the log is left in place";
+    EXPECT_FALSE(exists("sys/Quorvex.LOG")) << "the log is removed once read";
     if (!c.status.empty()) {
         EXPECT_EQ(snaps[30].substr(snaps[30].find_first_not_of(' ')), c.status);
     }

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -373,8 +374,7 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     EXPECT_EQ(s.screen().row(firstTextRow), "Before");
     EXPECT_EQ(s.screen().row(firstTextRow + 1), "first sent line");
     EXPECT_FALSE(s.exists("Quorvex.MSG")) << "the received file is removed once inserted";
-    const std::string sentLog = s.fileBytes("Quorvex.LOG");
-    EXPECT_NE(sentLog.find("/Quorvex.MSG 33"), std::string::npos) << "path and size logged: " << sentLog;
+    EXPECT_FALSE(s.exists("Quorvex.LOG")) << "the transfer log is removed once read";
     s.send("After");
     ASSERT_TRUE(s.waitForText(firstTextRow + 3, "After")) << s.dump();
     s.send("\x1a");
@@ -534,7 +534,39 @@ TEST_P(ReceiveIntoNode, TheSentFileIsInsertedAndNothingElseIsTouched) {
               "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
     EXPECT_EQ(fileContents(decoy), "Decoy\n");
     EXPECT_FALSE(std::filesystem::exists(node + "/Quorvex.MSG"));
-    EXPECT_NE(fileContents(node + "/Quorvex.LOG").find(node + "/Quorvex.MSG 33"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(node + "/Quorvex.LOG"));
+}
+
+// Links planted in the node at the names the receive writes, while it
+// waits for the upload: each is replaced, never written through, and
+// nothing of the receive is left in the node.
+TEST(PtySession, LinksPlantedAtTheReceivesNamesAreNeverFollowed) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    EditorSession s;
+    std::string node = makeNode(s, "node");
+    s.writeFile("victim", "untouched\n");
+    s.writeFile("note.txt", "first sent line\nsecond sent line\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--system-dir", node}));
+    s.send("Before\r");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    for (const char* name : {"Quorvex.LOG", "Quorvex.MSG"})
+        std::filesystem::create_symlink(s.path("victim"), node + "/" + name);
+    int sent = s.runOnLine({"sz", "-q", s.path("note.txt")}, 15000);
+    ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
+    s.send("\x0c");
+    ASSERT_TRUE(s.waitForText(firstTextRow + 2, "second sent line", 15000)) << s.dump();
+    s.send("After\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(fileContents(node + "/MSGTMP"),
+              "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
+    EXPECT_EQ(s.fileBytes("victim"), "untouched\n");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(node))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"MSGINF", "MSGTMP"}));
 }
 
 // The session's directory is /tmp/quorvex-e2e-XXXXXX (23 characters): a

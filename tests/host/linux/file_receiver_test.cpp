@@ -95,6 +95,24 @@ TEST_F(FileReceiverTest, OneFileIsMovedToTheTargetAndLogged) {
     EXPECT_FALSE(privateDirsLeft());
 }
 
+// Links planted at the target and the log are replaced, not written
+// through, and no scratch name is left beside them.
+TEST_F(FileReceiverTest, LinksAtTheTargetAndTheLogAreReplaced) {
+    std::string victim = (dir / "outside" / "victim").string();
+    std::ofstream(victim, std::ios::binary) << "untouched";
+    fs::create_symlink(victim, request.target);
+    fs::create_symlink(victim, request.log);
+    FileReceiver r({"cp", source, "."});
+    ASSERT_TRUE(receive(r)) << r.why();
+    EXPECT_EQ(read(victim), "untouched");
+    EXPECT_FALSE(fs::is_symlink(request.log));
+    EXPECT_EQ(read(request.log), "RCV " + request.target + " 23\r\n");
+    EXPECT_EQ(read(request.target), "Hello from the caller\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "node")) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
 TEST_F(FileReceiverTest, ProgramTalksOnTheCallersLine) {
     ASSERT_EQ(::write(toChild[1], "typed", 5), 5);
     ::close(toChild[1]);
