@@ -95,7 +95,9 @@ TEST_P(NotASocket, IsRefusedBeforeAnythingIsSent) {
     const std::string victim = s.path("victim");
     s.writeFile("victim", "untouched");
     if (c.handle == Handle::directory) std::filesystem::create_directory(victim + ".dir");
-    if (c.handle == Handle::fifo) ASSERT_EQ(::mkfifo((victim + ".fifo").c_str(), 0600), 0);
+    if (c.handle == Handle::fifo) {
+        ASSERT_EQ(::mkfifo((victim + ".fifo").c_str(), 0600), 0);
+    }
     std::vector<std::string> options{"--telnet"};
     if (c.fromDropFile) {
         s.writeFile("DOOR32.SYS",
