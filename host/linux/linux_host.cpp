@@ -131,10 +131,14 @@ bool LinuxHost::inputWaiting() const { return line.hasInput() || lineDataWaiting
 
 // A hang-up ends the session only where the editor would sleep with no key
 // left to read: what the caller sent before hanging up (the text and the
-// Ctrl-Z that saves it, sent in one write) is carried out first.
+// Ctrl-Z that saves it, sent in one write) is carried out first. A SIGHUP
+// may overtake the last bytes the BBS relayed: they are looked for once
+// more.
 void LinuxHost::checkEnd(bool sleeping) {
-    if (ending == End::none && sleeping && (line.gone() || hungUp) && !inputWaiting() && !keys.waiting())
-        ending = End::hangUp;
+    if (ending == End::none && sleeping && (line.gone() || hungUp)) {
+        line.readAvailable();
+        if (!inputWaiting() && !keys.waiting()) ending = End::hangUp;
+    }
     if (ending == End::none && config.idleTimeoutSeconds > 0 && tickCount() - lastKeyTick > idleLimitTicks())
         ending = End::idle;
     if (ending == End::none) return;
