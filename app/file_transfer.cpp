@@ -3,21 +3,24 @@
 #include <cstring>
 #include <string>
 
+#include "app/status_line.h"
 #include "config/settings.h"
 #include "editor/message_editor.h"
 #include "host/dos_file.h"
 #include "host/host_services.h"
+#include "host/transfer_log.h"
 #include "terminal/screen.h"
 
 namespace {
 
 constexpr int receiveFunction = 33;
-constexpr std::size_t nameStart = 4;
+constexpr std::size_t nameStart = TransferLog::tagLength;
 constexpr int chunk = 256;
 
 // The host waits for the caller's upload and ends the receive on these
 // keys; the caller has to know both before the protocol takes the line.
 const char* const uploadPrompt = "Start your upload now. To cancel: Ctrl-X five times or Esc twice.";
+const char* const refusedMessage = "Upload refused: the file is larger than this BBS takes.";
 
 bool isNumber(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
@@ -72,17 +75,19 @@ bool receiveFile(const char* systemPath) {
     HostMenuFunction(receiveFunction, parameters.c_str());
 
     DosFile log;
-    if (!log.open(logName.c_str(), "rt")) return true;
     std::string line;
-    if (!readFirstLine(log, line)) {
-        log.close();
-        return true;
-    }
+    bool read = log.open(logName.c_str(), "rt") && readFirstLine(log, line);
+    log.close();
+    // Read once, the log has done its work: nothing of the transfer stays
+    // in the node.
+    DosFile::remove(logName.c_str());
+    if (!read) return true;
     std::string name = receivedFileName(line);
-    if (!name.empty()) {
+    if (line.compare(0, nameStart, TransferLog::refusedTag) == 0) {
+        theStatusLine->showMessage(refusedMessage);
+    } else if (!name.empty()) {
         insertReceived(name);
         DosFile::remove(name.c_str());
     }
-    log.close();
     return true;
 }

@@ -69,7 +69,7 @@ void CallerLine::restore() {
 }
 
 void CallerLine::readAvailable() {
-    if (lost) return;
+    if (inputEnded) return;
     if (head == input.size()) {
         input.clear();
         head = 0;
@@ -85,7 +85,8 @@ void CallerLine::readAvailable() {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        lost = true;  // end of file, EIO of a hung-up terminal, a reset socket
+        inputEnded = true;  // end of file, EIO of a hung-up terminal, a reset socket
+        lost = true;
         return;
     }
 }

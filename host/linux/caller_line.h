@@ -9,7 +9,8 @@
 // A terminal is put in raw mode (no echo, no line editing, no signals from
 // Ctrl-C or Ctrl-Z, no Ctrl-S/Ctrl-Q flow control); reads never wait; output
 // is buffered until flush. A vanished caller (end of file, EPIPE, a broken
-// line, output that does not drain) makes the line gone for good.
+// line, output that does not drain) makes the line gone for good; what the
+// caller sent before the end can still be read.
 class CallerLine {
 public:
     static constexpr std::size_t flushThreshold = 16384;
@@ -32,7 +33,7 @@ public:
     int outFd() const { return out; }
     bool gone() const { return lost; }
 
-    // Reads what has arrived, without waiting.
+    // Reads what has arrived, without waiting, up to the end of the input.
     void readAvailable();
     bool hasInput() const { return head < input.size(); }
     int takeByte();  // -1 when none
@@ -53,6 +54,7 @@ private:
 
     int in, out;
     bool lost = false;
+    bool inputEnded = false;
     bool opened = false;
     bool raw = false;
     termios savedIn{}, savedOut{};

@@ -11,11 +11,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "host/file_system.h"
+#include "host/transfer_log.h"
 
 namespace {
 
@@ -61,6 +64,51 @@ bool takeSome(int fd, std::string& into) {
 // What a ZMODEM sender takes as the receiver giving up, so that a caller's
 // program that started an upload on its own stops it.
 const char abortSequence[] = "\x18\x18\x18\x18\x18\x18\x18\x18\x08\x08\x08\x08\x08\x08\x08\x08";
+
+// A sender still sending when the receive fails is told again to stop each
+// cancelAgainMs, and what it sends is dropped until the line has been quiet
+// for senderQuietMs, but never for longer than drainLimitMs.
+constexpr int cancelAgainMs = 1000;
+constexpr int senderQuietMs = 1000;
+constexpr int drainLimitMs = 60000;
+
+bool writeFully(int fd, const char* bytes, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, bytes, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Puts a file in place at name the way the save does: filled as a new file
+// of a fresh name beside it, made here and now, which then replaces name,
+// so that a link planted at name is replaced, never written through.
+bool replaceFile(const std::string& name, const std::function<bool(int fd)>& fill) {
+    std::string scratch = name + ".XXXXXX";
+    int fd = FileSystem::makeScratch(scratch);
+    if (fd < 0) return false;
+    bool ok = fill(fd);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(scratch.c_str(), name.c_str()) == 0;
+    if (!ok) FileSystem::removeFile(scratch);
+    return ok;
+}
+
+bool copyInto(int fd, const std::string& from) {
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    bool ok = true;
+    char buffer[8192];
+    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && writeFully(fd, buffer, static_cast<std::size_t>(n));
+    }
+    ::close(in);
+    return ok;
+}
 
 // What the program wrote before it ended.
 std::string lastWords(int child) {
@@ -131,17 +179,48 @@ void FileReceiver::runChild(const std::string& dir, int lineFd) {
 
 bool FileReceiver::finished(int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
+        failed = Failure::tooLarge;
+        problem = "upload larger than the limit of " + std::to_string(sizeLimit) + " bytes";
+        return false;
+    }
     problem = WIFSIGNALED(status)
                   ? "receive program ended by signal " + std::to_string(WTERMSIG(status))
                   : "receive program failed with status " + std::to_string(WEXITSTATUS(status));
     return false;
 }
 
-const char* FileReceiver::leaveReason(int elapsedMs, UploadWatch::State upload) const {
+const char* FileReceiver::leaveReason(int elapsedMs, int quietMs, UploadWatch::State upload) {
     if (elapsedMs >= timeLimitMs) return "receive program took too long";
+    if (upload == UploadWatch::State::waiting && idleLimitMs > 0 && quietMs >= idleLimitMs) {
+        failed = Failure::idle;
+        return "no key for too long";
+    }
     if (upload == UploadWatch::State::waiting && elapsedMs >= uploadWaitMs) return "no upload began";
     if (upload == UploadWatch::State::cancelled) return "cancelled by the caller";
     return nullptr;
+}
+
+void FileReceiver::stopSender(int inFd, int outFd) {
+    std::string abort = abortSequence;
+    sendSome(outFd, abort);
+    Clock::time_point start = Clock::now(), cancelled = start, heard = start;
+    while (msSince(heard) < senderQuietMs && msSince(start) < drainLimitMs) {
+        pollfd p[2] = {{inFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        ::poll(p, 2, senderQuietMs - msSince(heard) + 1);
+        if ((p[1].revents & POLLIN) && stopRequested && stopRequested()) return;
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        std::string raw, dropped, replies;
+        bool open = takeSome(inFd, raw);
+        lineToChild(raw, dropped, replies);  // through the line's protocol, so it stays in step
+        if (!open) return;
+        heard = Clock::now();
+        if (msSince(cancelled) >= cancelAgainMs) {
+            abort = abortSequence;
+            sendSome(outFd, abort);
+            cancelled = heard;
+        }
+    }
 }
 
 void FileReceiver::endChild(pid_t pid) {
@@ -158,7 +237,7 @@ void FileReceiver::endChild(pid_t pid) {
 // Copies bytes both ways until the program ends, watching the caller's
 // side until the upload begins, the clock and the stop descriptor.
 bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
-    Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now(), heard = start - std::chrono::milliseconds(quietBeforeMs);
     UploadWatch watch;
     std::string toChild, toCaller;
     bool callerOpen = true, childOpen = true;
@@ -167,13 +246,19 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             childToLine(lastWords(child), toCaller);
             sendLast(outFd, toCaller);
-            return finished(status);
+            if (finished(status)) return true;
+            if (watch.state() == UploadWatch::State::begun && callerOpen) stopSender(inFd, outFd);
+            return false;
         }
-        if (const char* leave = leaveReason(msSince(start), watch.state())) {
+        if (const char* leave = leaveReason(msSince(start), msSince(heard), watch.state())) {
             endChild(pid);
-            std::string abort = abortSequence;
-            sendSome(outFd, abort);
             problem = leave;
+            if (watch.state() == UploadWatch::State::begun && callerOpen) {
+                stopSender(inFd, outFd);
+            } else {
+                std::string abort = abortSequence;
+                sendSome(outFd, abort);
+            }
             return false;
         }
         pollfd p[4] = {{callerOpen && toChild.empty() ? inFd : -1, POLLIN, 0},
@@ -191,6 +276,7 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
             std::size_t from = toChild.size();
             std::string raw;
             bool open = takeSome(inFd, raw);
+            if (!raw.empty()) heard = Clock::now();
             lineToChild(raw, toChild, toCaller);
             if (!open) {
                 callerOpen = false;  // the program sees the end of the line too
@@ -252,21 +338,22 @@ bool FileReceiver::takeFile(const std::string& dir, const std::string& target, s
     }
     size = static_cast<std::uint64_t>(st.st_size);
     if (::rename(path.c_str(), target.c_str()) == 0) return true;
-    std::error_code ec;
-    std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) problem = "cannot store the received file: " + ec.message();
-    return !ec;
+    // The private directory is on another file system: a copy, made as
+    // every file put in the node is.
+    if (replaceFile(target, [&](int fd) { return copyInto(fd, path); })) return true;
+    problem = std::string("cannot store the received file: ") + std::strerror(errno);
+    return false;
 }
 
-bool FileReceiver::writeLog(const std::string& log, const std::string& target, std::uint64_t size) {
-    std::FILE* f = std::fopen(log.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = std::fprintf(f, "RCV %s %llu\r\n", target.c_str(), static_cast<unsigned long long>(size)) > 0;
-    return std::fclose(f) == 0 && ok;
+bool FileReceiver::writeLog(const std::string& log, const char* tag, const std::string& target,
+                            std::uint64_t size) {
+    std::string line = tag + target + " " + std::to_string(size) + "\r\n";
+    return replaceFile(log, [&](int fd) { return writeFully(fd, line.data(), line.size()); });
 }
 
 bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
     problem.clear();
+    failed = Failure::none;
     if (argv.empty()) {
         problem = "no receive command";
         return false;
@@ -296,9 +383,14 @@ bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
     ::close(pair[0]);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    if (ok && !writeLog(request.log, request.target, size)) {
+    if (ok && !writeLog(request.log, TransferLog::receivedTag, request.target, size)) {
         problem = "cannot write the transfer log";
         ok = false;
     }
+    // The editor is told why nothing came; nothing stale stands at the
+    // target that the line names.
+    if (failed == Failure::tooLarge && FileSystem::removeFile(request.target))
+        writeLog(request.log, TransferLog::refusedTag, request.target, sizeLimit);
+    if (!ok && failed == Failure::none) failed = Failure::other;
     return ok;
 }

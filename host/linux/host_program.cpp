@@ -34,6 +34,25 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The handle a BBS hands over as the caller's socket must be one: anything
+// else (a stale number naming a file) would be written into. A terminal is
+// taken too, as Magicka hands its SSH callers' pty over as the socket, but
+// it carries no telnet. Empty when usable.
+std::string socketProblem(int fd, bool& terminal) {
+    terminal = false;
+    std::string named = "descriptor " + std::to_string(fd) + ", handed over as the caller's socket,";
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return named + " is not open";
+    if (S_ISSOCK(st.st_mode)) return {};
+    terminal = ::isatty(fd) != 0;
+    if (terminal) return {};
+    const char* kind = S_ISREG(st.st_mode)    ? "a regular file"
+                       : S_ISDIR(st.st_mode)  ? "a directory"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                                              : "a device";
+    return named + " is " + kind + ", not a socket";
+}
+
 }  // namespace
 
 std::string HostProgram::programPath(const char* argv0) {
@@ -77,6 +96,10 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
         socket = true;
         socketFd = drop.commHandle;
     }
+    bool terminalAsSocket = false;
+    if (socket) {
+        if (std::string why = socketProblem(socketFd, terminalAsSocket); !why.empty()) return refuse(why);
+    }
     bool local = options.line == HostOptions::Line::local;
     // The sysop's console is as tall as the terminal it is drawn on, so the
     // sysop's bar gets a row of its own; ROWS in the host settings wins.
@@ -88,7 +111,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     LinuxHost host(local ? LinuxHost::Mode::local : LinuxHost::Mode::caller, socket ? socketFd : 0,
                    socket ? socketFd : 1, config);
     host.values = options.values(haveDrop ? &drop : nullptr, config, cwd);
-    host.setLineCoding(options.telnet, options.utf8);
+    host.setLineCoding(options.telnet && !terminalAsSocket, options.utf8);
     std::string error;
     if (!host.start(error)) return refuse(error);
     for (const std::string& line : drop.refused) host.log(0, line.c_str());

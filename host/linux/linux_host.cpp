@@ -111,7 +111,7 @@ void LinuxHost::finish() {
     // pending or on its way; it must not kill the process before the host
     // has cleaned up and exited with 0.
     takeSignals();
-    if (ending == End::hangUp) ::signal(SIGHUP, SIG_IGN);
+    if (ending == End::hangUp || hungUp) ::signal(SIGHUP, SIG_IGN);
     signals.stop();
 }
 
@@ -119,15 +119,27 @@ void LinuxHost::takeSignals() {
     while (int s = signals.take()) {
         if (s == SIGWINCH) {
             fitLocalView();
+        } else if (s == SIGHUP) {
+            hungUp = true;  // like the line's end: the keys sent before it come first
         } else if (ending == End::none) {
-            ending = s == SIGHUP ? End::hangUp : End::signal;
+            ending = End::signal;
             endSignal = s;
         }
     }
 }
 
-void LinuxHost::checkEnd() {
-    if (ending == End::none && line.gone()) ending = End::hangUp;
+bool LinuxHost::inputWaiting() const { return line.hasInput() || lineDataWaiting() || keys.ready(); }
+
+// A hang-up ends the session only where the editor would sleep with no key
+// left to read: what the caller sent before hanging up (the text and the
+// Ctrl-Z that saves it, sent in one write) is carried out first. A SIGHUP
+// may overtake the last bytes the BBS relayed: they are looked for once
+// more.
+void LinuxHost::checkEnd(bool sleeping) {
+    if (ending == End::none && sleeping && (line.gone() || hungUp)) {
+        line.readAvailable();
+        if (!inputWaiting() && !keys.waiting()) ending = End::hangUp;
+    }
     if (ending == End::none && config.idleTimeoutSeconds > 0 && tickCount() - lastKeyTick > idleLimitTicks())
         ending = End::idle;
     if (ending == End::none) return;
@@ -232,7 +244,7 @@ int LinuxHost::nextLocalKey() {
 
 int LinuxHost::getKey() {
     takeSignals();
-    checkEnd();
+    checkEnd(false);
     line.readAvailable();
     int key = 0;
     if (mode == Mode::local) {
@@ -257,10 +269,10 @@ std::int64_t LinuxHost::idleLimitTicks() const {
 // output sent. False when input already waits: no sleep then.
 bool LinuxHost::readyToSleep() {
     takeSignals();
-    checkEnd();
+    checkEnd(true);
     drawLocal();
     line.flush(signals.fd());
-    return !(line.hasInput() || lineDataWaiting() || keys.ready());
+    return !inputWaiting();
 }
 
 void LinuxHost::releaseTimeSlice() {
@@ -272,7 +284,7 @@ void LinuxHost::releaseTimeSlice() {
         if (left <= 0) return;
     }
     if (line.wait(ms, signals.fd())) takeSignals();
-    checkEnd();
+    checkEnd(true);
 }
 
 void LinuxHost::idleWait(std::int32_t ticks) {
@@ -285,7 +297,7 @@ void LinuxHost::idleWait(std::int32_t ticks) {
         ms =
             static_cast<int>(std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, 24 * 3600 * 1000));
     if (line.wait(ms, signals.fd())) takeSignals();
-    checkEnd();
+    checkEnd(true);
 }
 
 std::string LinuxHost::statusBar() const {
@@ -333,11 +345,16 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     if (!FileReceiver::parseParameters(parameters, request)) return;
     FileReceiver receiver(config.receiveCommand);
     receiver.uploadWaitMs = config.receiveWaitSeconds * 1000;
+    // The idle limit runs on while the receive waits.
+    receiver.idleLimitMs = config.idleTimeoutSeconds * 1000;
+    receiver.quietBeforeMs =
+        static_cast<int>(static_cast<std::int64_t>(tickCount() - lastKeyTick) * 10000 / 182);
     receiver.inChild = [this] { signals.restoreInChild(); };
     // A signal that ends the session ends the receive too, at once.
     receiver.stopFd = signals.fd();
     receiver.stopRequested = [this] {
         takeSignals();
+        if (hungUp && ending == End::none) ending = End::hangUp;
         return ending != End::none;
     };
     // On a raw telnet line the program gets the caller's bytes and the
@@ -356,8 +373,9 @@ void LinuxHost::menuFunction(int function, const char* parameters) {
     bool ok = receiver.receive(request, line.inFd(), line.outFd());
     telnetFilter.setBinary(false);
     if (!ok) log(0, ("No file received: " + receiver.why()).c_str());
+    if (receiver.failure() == FileReceiver::Failure::idle && ending == End::none) ending = End::idle;
     noteKey();
-    checkEnd();
+    checkEnd(true);
 }
 
 void LinuxHost::log(int, const char* text) {

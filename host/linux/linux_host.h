@@ -76,7 +76,9 @@ private:
     // sleeps (a lone local Esc, the idle time-out, the console's clock).
     std::int64_t hostDeadline(std::int64_t now) const;
     void takeSignals();
-    void checkEnd();  // ends the run when the session is over
+    // Ends the run when the session is over; a hang-up only when sleeping.
+    void checkEnd(bool sleeping);
+    bool inputWaiting() const;  // a byte or key the editor has not been given
     int nextLocalKey();
     int nextCallerKey();
     int nextLineByte();  // the caller's next data byte after the telnet filter, -1 when none
@@ -110,4 +112,5 @@ private:
     bool finished = false;
     End ending = End::none;
     int endSignal = 0;
+    bool hungUp = false;  // SIGHUP came
 };

@@ -8,10 +8,18 @@
 
 namespace {
 
+// Every signal whose default action ends the process, as another program
+// may send it, and the resize. The ones a fault raises (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) stay as they are: a crash
+// cannot be taken in turn, and a blocked one would bypass a debugger's or
+// sanitizer's report. SIGPIPE and SIGXFSZ are ignored instead.
 sigset_t watched() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGWINCH}) sigaddset(&set, s);
+    for (int s : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGWINCH, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                  SIGIO, SIGXCPU, SIGSTKFLT, SIGPWR})
+        sigaddset(&set, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
     return set;
 }
 

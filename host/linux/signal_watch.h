@@ -1,12 +1,14 @@
 #pragma once
 #include <signal.h>
 
-// The signals that end a session (SIGTERM, SIGINT, SIGQUIT, SIGHUP) and the
-// terminal's resize, taken as readable events on a descriptor instead of
-// handlers, so the host ends the editor from its own loop and restores the
-// terminal on the way out. SIGPIPE is ignored: a vanished caller shows as
-// EPIPE. So is SIGXFSZ: a write past the file-size limit fails (EFBIG) and
-// the save says so, instead of the process dying with the terminal raw.
+// The signals that end a session (SIGTERM, SIGINT, SIGQUIT, SIGHUP, and
+// every other one sent that would end the process: SIGUSR1, SIGALRM, the
+// real-time ones, ...) and the terminal's resize, taken as readable events
+// on a descriptor instead of handlers, so the host ends the editor from its
+// own loop and restores the terminal on the way out. SIGPIPE is ignored: a
+// vanished caller shows as EPIPE. So is SIGXFSZ: a write past the file-size
+// limit fails (EFBIG) and the save says so, instead of the process dying
+// with the terminal raw.
 class SignalWatch {
 public:
     SignalWatch() = default;

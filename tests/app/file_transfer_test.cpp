@@ -44,7 +44,7 @@ TEST_P(ReceiveTest, InsertsTheReceivedFileAtTheCursor) {
     EXPECT_EQ(read("sys/MSGTMP"), c.saved);
     EXPECT_EQ(exists("sys/recv.txt"), c.receivedLeft);
     EXPECT_EQ(read("old.txt"), "Old file\n");
-    EXPECT_EQ(exists("sys/Quorvex.LOG"), !c.logLine.empty()) << "the log is left in place";
+    EXPECT_FALSE(exists("sys/Quorvex.LOG")) << "the log is removed once read";
     if (!c.status.empty()) {
         EXPECT_EQ(snaps[30].substr(snaps[30].find_first_not_of(' ')), c.status);
     }
@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Bin\x01"
                                   "ary",
                                   "DSZ PATH 123\n", "Start End", false, "Not a text file"},
-                      ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""}),
+                      ReceiveCase{"NothingReceived", "", "DSZ PATH 0\n", "Start End", false, ""},
+                      ReceiveCase{"RefusedAsTooLarge", "Stale\n", "BIG PATH 4194304\r\n", "Start End", true,
+                                  "Upload refused: the file is larger than this BBS takes."}),
     CaseName());
 
 // The log holds "RCV path size": paths may have blanks and be long; a line

@@ -114,12 +114,13 @@ TEST(ManualPage, RendersWholeAndNamesEveryOptionAndSetting) {
         EXPECT_NE(text.find("\n" + std::string(section) + "\n"), std::string::npos) << section;
     }
     CommandResult help = runQuorvex({"--help"});
-    for (std::size_t at = help.out.find("\n  --"); at != std::string::npos; at = help.out.find("\n  --", at + 1)) {
+    for (std::size_t at = help.out.find("\n  --"); at != std::string::npos;
+         at = help.out.find("\n  --", at + 1)) {
         std::string option = help.out.substr(at + 3, help.out.find_first_of(" \n", at + 3) - at - 3);
         EXPECT_NE(text.find(option), std::string::npos) << option << " is not in the manual page";
     }
-    for (const char* setting :
-         {"SYSOP", "ALT-F1", "LOGFILE", "FREEMEMORY", "64000", "RECEIVE", "RECEIVEWAIT", "ROWS", "IDLETIMEOUT"}) {
+    for (const char* setting : {"SYSOP", "ALT-F1", "LOGFILE", "FREEMEMORY", "64000", "RECEIVE", "RECEIVEWAIT",
+                                "ROWS", "IDLETIMEOUT"}) {
         EXPECT_NE(text.find(setting), std::string::npos) << setting;
     }
     EXPECT_EQ(text.find("@QUORVEX"), std::string::npos) << "a path left unconfigured";

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -413,8 +415,7 @@ TEST(PtySession, FileSentWithZmodemIsInsertedAtTheCursor) {
     EXPECT_EQ(s.screen().row(firstTextRow), "Before");
     EXPECT_EQ(s.screen().row(firstTextRow + 1), "first sent line");
     EXPECT_FALSE(s.exists("Quorvex.MSG")) << "the received file is removed once inserted";
-    const std::string sentLog = s.fileBytes("Quorvex.LOG");
-    EXPECT_NE(sentLog.find("/Quorvex.MSG 33"), std::string::npos) << "path and size logged: " << sentLog;
+    EXPECT_FALSE(s.exists("Quorvex.LOG")) << "the transfer log is removed once read";
     s.send("After");
     ASSERT_TRUE(s.waitForText(firstTextRow + 3, "After")) << s.dump();
     s.send("\x1a");
@@ -498,6 +499,39 @@ TEST(PtySession, ZmodemUploadOverTelnetArrivesWhole) {
     EXPECT_NE(s.fileBytes("MSGTMP").find(lines), std::string::npos) << s.fileBytes("MSGTMP");
 }
 
+// An upload over the receive's file-size limit (here the sysop's limit for
+// the editor, which the receive program inherits): the program dies of it
+// mid-stream, the sender is told to stop and what it still sends is
+// dropped, so none of the file is typed into the message; the caller is
+// told why.
+TEST(PtySession, UploadOverTheSizeLimitIsRefusedAndNeverTyped) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    constexpr rlim_t limit = 128 * 1024;
+    EditorSession s;
+    std::string lines;
+    for (int i = 0; lines.size() < 8 * limit; ++i) lines += "upload line " + std::to_string(i) + "\n";
+    s.writeFile("big.txt", lines);
+    s.writeFile("host.ini", "LOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}, [] {
+        rlimit fileSize{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(125);
+    }));
+    s.send("Before\r");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    int sent = s.runOnLine({"sz", "-q", s.path("big.txt")}, 30000);
+    ASSERT_NE(sent, -1) << "the sender was never told to stop";
+
+    ASSERT_TRUE(s.waitForText(statusRow, "Upload refused", 10000)) << s.dump();
+    s.send("After\x1a");
+    ASSERT_TRUE(s.waitExit(5000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(s.fileBytes("MSGTMP"), "Before\r\nAfter" + tagBlock);
+    EXPECT_FALSE(s.exists("Quorvex.MSG"));
+    std::string log = s.fileBytes("door.log");
+    EXPECT_NE(log.find("larger than the limit"), std::string::npos) << log;
+}
+
 // A node directory of its own, away from the session's, with the demo
 // node's files.
 std::string makeNode(const EditorSession& s, const std::string& name) {
@@ -541,7 +575,39 @@ TEST_P(ReceiveIntoNode, TheSentFileIsInsertedAndNothingElseIsTouched) {
               "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
     EXPECT_EQ(fileContents(decoy), "Decoy\n");
     EXPECT_FALSE(std::filesystem::exists(node + "/Quorvex.MSG"));
-    EXPECT_NE(fileContents(node + "/Quorvex.LOG").find(node + "/Quorvex.MSG 33"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(node + "/Quorvex.LOG"));
+}
+
+// Links planted in the node at the names the receive writes, while it
+// waits for the upload: each is replaced, never written through, and
+// nothing of the receive is left in the node.
+TEST(PtySession, LinksPlantedAtTheReceivesNamesAreNeverFollowed) {
+    if (!onPath("sz") || !onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    EditorSession s;
+    std::string node = makeNode(s, "node");
+    s.writeFile("victim", "untouched\n");
+    s.writeFile("note.txt", "first sent line\nsecond sent line\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--system-dir", node}));
+    s.send("Before\r");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Before")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    for (const char* name : {"Quorvex.LOG", "Quorvex.MSG"})
+        std::filesystem::create_symlink(s.path("victim"), node + "/" + name);
+    int sent = s.runOnLine({"sz", "-q", s.path("note.txt")}, 15000);
+    ASSERT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == 0) << "sz status " << sent;
+    s.send("\x0c");
+    ASSERT_TRUE(s.waitForText(firstTextRow + 2, "second sent line", 15000)) << s.dump();
+    s.send("After\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+    EXPECT_EQ(fileContents(node + "/MSGTMP"),
+              "Before\r\nfirst sent line\r\nsecond sent line\r\nAfter" + tagBlock);
+    EXPECT_EQ(s.fileBytes("victim"), "untouched\n");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(node))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"MSGINF", "MSGTMP"}));
 }
 
 // The session's directory is /tmp/quorvex-e2e-XXXXXX (23 characters): a
@@ -663,6 +729,29 @@ const StalledCase stalledCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PtySession, SignalDuringReceive, ::testing::ValuesIn(stalledCases), caseName);
+
+// The caller who leaves the line idle while the receive waits for an upload
+// that never begins: the session's idle limit ends it, as it would in the
+// text, long before the wait for the upload is over.
+TEST(PtySession, IdleLimitEndsTheSessionWhileTheReceiveWaits) {
+    if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    EditorSession s;
+    s.writeFile("host.ini", "RECEIVEWAIT = 600\nIDLETIMEOUT = 3\nLOGFILE = " + s.path("door.log") + "\n");
+    ASSERT_NO_FATAL_FAILURE(startAnswering(s, {"--host-config", s.path("host.ini")}));
+    s.send("Unsaved");
+    ASSERT_TRUE(s.waitForText(firstTextRow, "Unsaved")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    std::vector<pid_t> receivers = childrenNamed(s.processId(), "rz");
+    ASSERT_EQ(receivers.size(), 1u);
+
+    ASSERT_TRUE(s.waitExit(30000)) << "still running long after the idle limit";
+    EXPECT_TRUE(exitedCleanly(s)) << s.exitStatus();
+    EXPECT_TRUE(processEnded(receivers[0], 3000)) << "the receive program outlived the editor";
+    EXPECT_TRUE(s.lineIsCooked());
+    EXPECT_FALSE(s.exists("MSGTMP"));
+    std::string log = s.fileBytes("door.log");
+    EXPECT_NE(log.find("No key for too long"), std::string::npos) << log;
+}
 
 // The caller may leave the receive before an upload begins; the keys that
 // do it are the receive's, not the editor's, and the text is as it was.

@@ -34,6 +34,24 @@ bool writeAll(int fd, const char* p, std::size_t n) {
     return true;
 }
 
+// The same on a non-blocking descriptor, giving up at end: a program that
+// has stopped reading must not hold the caller's side for ever.
+bool writeAllUntil(int fd, const char* p, std::size_t n, Clock::time_point end) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno == EAGAIN) {
+            pollfd out{fd, POLLOUT, 0};
+            if (msLeft(end) == 0 || ::poll(&out, 1, msLeft(end)) <= 0) return false;
+            continue;
+        }
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 // A later child must not hold the near end open: the line would not drop
 // when this side closes it. And a write to a line the program has closed
 // must fail, not kill the caller.
@@ -223,13 +241,18 @@ int PtySession::relayThrough(const Spawn& spawn, int timeoutMs, const Coding& co
     if (nearEnd < 0) return -1;
     PtySession relay;
     std::string coded;
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int flags = ::fcntl(nearEnd, F_GETFL);
+    ::fcntl(nearEnd, F_SETFL, flags | O_NONBLOCK);
     relay.onBytes = [&](const char* b, std::size_t n) {
         coded.clear();
         coding.toLine(b, n, coded);
-        writeAll(nearEnd, coded.data(), coded.size());
+        writeAllUntil(nearEnd, coded.data(), coded.size(), end);
     };
-    if (!relay.startOnSocket(spawn, {0, 1}, true)) return -1;
-    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!relay.startOnSocket(spawn, {0, 1}, true)) {
+        ::fcntl(nearEnd, F_SETFL, flags);
+        return -1;
+    }
     while (!relay.ended && msLeft(end) > 0) {
         pollfd p[2] = {{nearEnd, POLLIN, 0}, {relay.gone ? -1 : relay.nearEnd, POLLIN, 0}};
         ::poll(p, 2, std::min(msLeft(end), 20));
@@ -246,7 +269,8 @@ int PtySession::relayThrough(const Spawn& spawn, int timeoutMs, const Coding& co
         relay.reap(false);
     }
     // What the program wrote last, after it ended.
-    while (relay.readSome(0)) {}
+    while (relay.ended && relay.readSome(0)) {}
+    ::fcntl(nearEnd, F_SETFL, flags);
     return relay.ended ? relay.status : -1;
 }
 

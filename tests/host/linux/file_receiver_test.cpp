@@ -95,6 +95,24 @@ TEST_F(FileReceiverTest, OneFileIsMovedToTheTargetAndLogged) {
     EXPECT_FALSE(privateDirsLeft());
 }
 
+// Links planted at the target and the log are replaced, not written
+// through, and no scratch name is left beside them.
+TEST_F(FileReceiverTest, LinksAtTheTargetAndTheLogAreReplaced) {
+    std::string victim = (dir / "outside" / "victim").string();
+    std::ofstream(victim, std::ios::binary) << "untouched";
+    fs::create_symlink(victim, request.target);
+    fs::create_symlink(victim, request.log);
+    FileReceiver r({"cp", source, "."});
+    ASSERT_TRUE(receive(r)) << r.why();
+    EXPECT_EQ(read(victim), "untouched");
+    EXPECT_FALSE(fs::is_symlink(request.log));
+    EXPECT_EQ(read(request.log), "RCV " + request.target + " 23\r\n");
+    EXPECT_EQ(read(request.target), "Hello from the caller\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "node")) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
 TEST_F(FileReceiverTest, ProgramTalksOnTheCallersLine) {
     ASSERT_EQ(::write(toChild[1], "typed", 5), 5);
     ::close(toChild[1]);
@@ -121,7 +139,6 @@ TEST_F(FileReceiverTest, NothingUsableReceivedMeansNoLog) {
         {{"ln", "-s", "/etc/passwd", "link"}, 4u << 20, 120000},
         {{"mkdir", "sub"}, 4u << 20, 120000},
         {{"cp", "/etc/hostname", "/etc/passwd", "."}, 4u << 20, 120000},
-        {{"dd", "if=/dev/zero", "of=big", "bs=4096", "count=64", "status=none"}, 65536, 120000},
         {{"sleep", "30"}, 4u << 20, 50},
     };
     for (const Case& c : cases) {
@@ -137,6 +154,22 @@ TEST_F(FileReceiverTest, NothingUsableReceivedMeansNoLog) {
     EXPECT_TRUE(fs::exists("/etc/passwd"));
 }
 
+// A program that dies of the size limit while the sender streams: the
+// sender is told to stop, and the log says why nothing came.
+TEST_F(FileReceiverTest, UploadOverTheSizeLimitStopsTheSenderAndIsLoggedAsRefused) {
+    std::string stream = "**" + std::string(32 * 1024, 'u');
+    ASSERT_EQ(::write(toChild[1], stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+    FileReceiver r({"dd", "of=got", "bs=512", "status=none"});
+    r.sizeLimit = 4096;
+    EXPECT_FALSE(receive(r));
+    EXPECT_EQ(r.failure(), FileReceiver::Failure::tooLarge);
+    EXPECT_NE(r.why().find("larger than the limit"), std::string::npos) << r.why();
+    EXPECT_EQ(read(request.log), "BIG " + request.target + " 4096\r\n");
+    EXPECT_FALSE(fs::exists(request.target));
+    EXPECT_FALSE(privateDirsLeft());
+    EXPECT_NE(childOutput().find("\x18\x18\x18\x18\x18\x18\x18\x18"), std::string::npos);
+}
+
 // A program still waiting for the upload is ended, not waited for.
 TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
     int stop[2];
@@ -146,16 +179,20 @@ TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
         std::string callerSends;
         bool stopped;
         const char* why;
+        int idleLimitMs = 0;
+        FileReceiver::Failure failure = FileReceiver::Failure::other;
     } cases[] = {
         {"NoUploadInTime", "", false, "no upload began"},
         {"EscTwice", "\x1b\x1b", false, "cancelled by the caller"},
         {"CtrlXFiveTimes", "\x18\x18\x18\x18\x18", false, "cancelled by the caller"},
         {"HostEnds", "", true, "ended by the host"},
+        {"CallerIdle", "", false, "no key for too long", 100, FileReceiver::Failure::idle},
     };
     for (const auto& c : cases) {
         FileReceiver r({"sleep", "60"});
         r.timeLimitMs = 600000;
-        r.uploadWaitMs = c.callerSends.empty() && !c.stopped ? 100 : 600000;
+        r.uploadWaitMs = c.callerSends.empty() && !c.stopped && c.idleLimitMs == 0 ? 100 : 600000;
+        r.idleLimitMs = c.idleLimitMs;
         int asked = 0;
         r.stopFd = stop[0];
         r.stopRequested = [&] {
@@ -172,6 +209,7 @@ TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
         }
         EXPECT_FALSE(receive(r)) << c.name;
         EXPECT_EQ(r.why(), c.why) << c.name;
+        EXPECT_EQ(r.failure(), c.failure) << c.name;
         EXPECT_EQ(asked, c.stopped ? 2 : 0) << c.name;
         EXPECT_FALSE(fs::exists(request.log)) << c.name;
         EXPECT_FALSE(privateDirsLeft()) << c.name;
