@@ -105,6 +105,10 @@ void LinuxHost::finish() {
         std::string s = view->end();
         line.write(s.data(), s.size());
     }
+    if (telnet && !line.gone()) {
+        std::string off = telnetFilter.releaseOptions();
+        line.write(off.data(), off.size());
+    }
     line.flush(-1);
     line.restore();
     // After a hang-up the kernel's SIGHUP for the lost terminal may still be

@@ -100,6 +100,12 @@ std::string TelnetFilter::askWindowSize() {
     return std::string{char(IAC), char(DO), char(optNaws)};
 }
 
+std::string TelnetFilter::releaseOptions() {
+    if (!nawsAsked) return {};
+    nawsAsked = false;
+    return std::string{char(IAC), char(DONT), char(optNaws)};
+}
+
 void TelnetFilter::escape(const char* bytes, std::size_t n, std::string& out) {
     for (std::size_t i = 0; i < n; ++i) {
         out.push_back(bytes[i]);

@@ -21,6 +21,10 @@ public:
     void input(const char* bytes, std::size_t n, std::string& data, std::string& replies);
     // Asks the caller's side for its window size (IAC DO NAWS).
     std::string askWindowSize();
+    // Switches off what the editor switched on (IAC DONT NAWS once asked),
+    // so that the BBS gets the line back as it handed it over: a window
+    // report after the editor would reach its menu as typed keys.
+    std::string releaseOptions();
     // The window as NAWS last reported it; 0 when never.
     int windowRows() const { return rows; }
     int windowColumns() const { return columns; }

@@ -351,6 +351,10 @@ TEST(PtySession, TelnetCallerOnARawSocketTypesOnlyText) {
     EXPECT_NE(out.find(IAC + "\xFE\x18"), std::string::npos) << "DONT TTYPE";
     EXPECT_EQ(out.find(IAC + "\xFC\x01"), std::string::npos) << "ECHO is left as the BBS set it";
     EXPECT_NE(out.find("d" + IAC + IAC + "e"), std::string::npos) << "the echoed 255 is doubled";
+    // Window reports switched off again, so that none reaches the BBS's menu.
+    std::size_t off = out.rfind(IAC + "\xFE\x1F");
+    ASSERT_NE(off, std::string::npos) << "DONT NAWS at the end";
+    EXPECT_EQ(out.find(IAC, off + 3), std::string::npos) << "nothing of telnet after it";
 }
 
 // A caller on a UTF-8 terminal: box drawing comes as its characters, typed

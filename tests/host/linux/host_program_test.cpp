@@ -146,10 +146,11 @@ TEST_F(HostProgramTest, TelnetClientsWindowSizesTheScreenUnlessTheCommandLineDoe
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(run(args), 0);
         EXPECT_EQ(entryValues.screenLength, c.screenLength);
-        // The host asks once; the client's WILL is its answer and gets none.
+        // The host asks once; the client's WILL is its answer and gets none;
+        // at the end the reports are switched off again.
         EXPECT_EQ(callerSees(),
                   "\xFF\xFD\x1F"
-                  "started");
+                  "started\xFF\xFE\x1F");
     }
 }
 

@@ -113,6 +113,15 @@ TEST(TelnetFilter, AskingForTheWindowSizeMakesTheClientsWillAnAnswer) {
     Filtered r = feed(f, {bytes({IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 50, IAC, SE})});
     EXPECT_EQ(r.replies, "");  // no DO for a DO: no loop
     EXPECT_EQ(f.windowRows(), 50);
+    // At the end the line goes back as it came: window reports off, once.
+    EXPECT_EQ(f.releaseOptions(), bytes({IAC, DONT, 31}));
+    EXPECT_EQ(f.releaseOptions(), "");
+}
+
+TEST(TelnetFilter, NothingToSwitchOffWhenNothingWasAsked) {
+    TelnetFilter f;
+    feed(f, {bytes({IAC, WILL, 24, IAC, DO, 1})});
+    EXPECT_EQ(f.releaseOptions(), "");
 }
 
 // A file transfer: CR NUL and CR LF are bytes of the file, IAC still is
