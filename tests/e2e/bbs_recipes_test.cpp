@@ -233,7 +233,8 @@ public:
         put(root / "node1" / "MSGTMP", answeredMessage());
         argv = splitBlanks(localPrograms(recipe.command));
         argv.push_back("1");
-        argv.push_back(std::to_string(run.programSocket()));
+        // On a pty the handle handed over is the line itself.
+        argv.push_back(std::to_string(run.programSocket() >= 0 ? run.programSocket() : 0));
         const char* system = std::getenv("PATH");
         path = fs::path(QUORVEX_EXE).parent_path().string() + ":" + (system ? system : "/usr/bin:/bin");
     }
@@ -276,6 +277,9 @@ struct Case {
     const char* recipe;
     Caller caller;
     Outcome expected;
+    // Magicka's SSH callers: the "socket" it hands over is the session's
+    // pty, which carries no telnet.
+    bool overPty = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.recipe << "/" << nameOf(c.expected); }
@@ -301,7 +305,7 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
     const Recipe& recipe = book[c.recipe];
     std::unique_ptr<Bbs> bbs = bbsFor(recipe.bbs);
     ASSERT_NE(bbs, nullptr) << "unknown BBS " << recipe.bbs;
-    BbsRun run(lineFor(recipe.line));
+    BbsRun run(c.overPty ? BbsRun::Line::cookedPty : lineFor(recipe.line));
     bbs->prepare(root, recipe, run);
     bbs->shapeLine(run);
     ASSERT_TRUE(run.start(bbs->dir.string(), bbs->argv, bbs->path));
@@ -314,7 +318,7 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
     // A telnet caller's window report comes in mid-text, and a 255 (code
     // page 437's no-break space) is sent as IAC IAC; both must reach the
     // editor as telnet, not as keys.
-    bool telnet = recipe.line == "telnet";
+    bool telnet = recipe.line == "telnet" && !c.overPty;
     std::string text = telnet ? typed + "\xff!" : typed;
     run.send(typed);
     if (telnet) run.tellWindowSize();
@@ -332,6 +336,9 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
         run.hangUp();
     }
     ASSERT_TRUE(run.waitExit(8000)) << run.dump();
+    if (c.overPty) {
+        EXPECT_EQ(run.output().find('\xff'), std::string::npos) << "telnet spoken on a pty";
+    }
 
     EXPECT_STREQ(nameOf(bbs->judge(run.exitStatus(), c.caller == Caller::hangsUp)), nameOf(c.expected))
         << "exit status " << run.exitStatus() << "\n"
@@ -362,12 +369,13 @@ const Case cases[] = {
     {"wwiv-socket", Caller::aborts, Outcome::aborted},
     {"magicka", Caller::saves, Outcome::saved},
     {"magicka", Caller::aborts, Outcome::aborted},
+    {"magicka", Caller::saves, Outcome::saved, true},
     {"door32", Caller::saves, Outcome::saved},
     {"door32", Caller::aborts, Outcome::aborted},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bbs, RecipeRun, ::testing::ValuesIn(cases), [](const auto& test) {
-    std::string name = std::string(test.param.recipe) + "_" +
+    std::string name = std::string(test.param.recipe) + (test.param.overPty ? "_OverPty" : "") + "_" +
                        (test.param.caller == Caller::saves    ? "Saves"
                         : test.param.caller == Caller::aborts ? "Aborts"
                                                               : "HangsUp");

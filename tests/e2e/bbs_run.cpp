@@ -124,6 +124,7 @@ void BbsRun::feedTelnet(unsigned char c, std::string& data) {
 }
 
 void BbsRun::feed(const char* b, std::size_t n) {
+    received.append(b, n);
     std::string data;
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(b[i]);

@@ -47,6 +47,8 @@ public:
     bool waitForAnyRow(const std::string& text, int timeoutMs = 8000);
     // Telnet commands the program sent (IAC and what follows), in order.
     const std::string& telnetSeen() const { return commands; }
+    // Every byte the program sent, as it came.
+    const std::string& output() const { return received; }
 
     // The caller drops the line.
     void hangUp();
@@ -69,4 +71,5 @@ private:
     std::string pending;
     std::string commands;
     std::string answered;
+    std::string received;
 };
