@@ -29,7 +29,11 @@ if(GZIP_PROGRAM)
   install(FILES ${CMAKE_BINARY_DIR}/quorvex.1.gz DESTINATION share/man/man1)
   install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION share/doc/quorvex)
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/quorvex)
+# The README shows the recipe book and the screenshots: they go with it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/dist/bbs-recipes.txt DESTINATION share/doc/quorvex)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/menu-bar-xterm.png ${CMAKE_SOURCE_DIR}/docs/menu-bar-putty.png
+        DESTINATION share/doc/quorvex/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvex)
