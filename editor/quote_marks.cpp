@@ -7,8 +7,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Code page 437 keeps ASCII's letters and digits; its other letters have no
-// upper case that every terminal shows alike.
+// ASCII letters and digits only: a code page 437 byte above them may as
+// well be a frame or shade character as a letter.
 bool isInitial(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
