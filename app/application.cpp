@@ -15,6 +15,8 @@
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/message_editor.h"
+#include "editor/quote_list.h"
+#include "editor/quote_marks.h"
 #include "host/dos_file.h"
 #include "host/entry_point.h"
 #include "host/host_services.h"
@@ -212,13 +214,34 @@ void Application::reportUnreadable(const std::string& path) {
 }
 
 // The message being answered as the editor reads it: the file itself, or
-// its code page 437 copy beside the save file when the BBS keeps UTF-8.
+// its copy beside the save file: in code page 437 when the BBS keeps UTF-8,
+// marked as quoted when the BBS hands it over without quote marks.
 std::string Application::messageToRead() {
-    if (!theSettings->messageUtf8 || !DosFile::exists(loadPath.c_str())) return loadPath;
+    if (!DosFile::exists(loadPath.c_str())) return loadPath;
+    std::string path = loadPath;
+    if (theSettings->messageUtf8) {
+        std::string copy;
+        if (MessageCodePage::toCodePage437(loadPath.c_str(), savePath.c_str(), copy))
+            path = copy;
+        else
+            HostLog(0, "%s: could not convert %s from UTF-8", programName, loadPath.c_str());
+    }
+    // A restored draft is the caller's own text, not a quote.
+    if (HostData().markQuotes && !restoredDraft) path = markedCopy(path);
+    return path;
+}
+
+// MSGINF's addressee is the author of the message answered.
+std::string Application::markedCopy(const std::string& path) {
+    std::string mark = QuoteMarks::markFor(theSettings->items[Settings::to].text);
+    std::size_t limit = text().wrapWidth > 1 ? text().wrapWidth - 1u : QuoteList::lineSize - 1u;
     std::string copy;
-    if (MessageCodePage::toCodePage437(loadPath.c_str(), savePath.c_str(), copy)) return copy;
-    HostLog(0, "%s: could not convert %s from UTF-8", programName, loadPath.c_str());
-    return loadPath;
+    if (!QuoteMarks::markFile(path.c_str(), savePath.c_str(), mark, limit, copy)) {
+        HostLog(0, "%s: could not mark the quotes of %s", programName, loadPath.c_str());
+        return path;
+    }
+    if (path != loadPath) DosFile::remove(path.c_str());
+    return copy;
 }
 
 void Application::initialLoad() {

@@ -62,6 +62,9 @@ private:
     void chooseRubout();
     bool decideFullQuote();
     std::string messageToRead();
+    // A copy of the message at path with the answered author's quote marks;
+    // path itself when the copy fails.
+    std::string markedCopy(const std::string& path);
     void reportUnreadable(const std::string& path);
     void loadQuotes(const std::string& path);
 

@@ -4,24 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "editor/message.h"
+#include "editor/quote_marks.h"
 #include "host/dos_file.h"
 #include "host/key_codes.h"
 #include "terminal/shadow_window.h"
-
-namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Where a piece of s that may reach up to position limit breaks: at the
-// last blank after position keep; 0 when there is none.
-std::size_t breakBefore(const std::string& s, std::size_t keep, std::size_t limit) {
-    for (std::size_t at = limit; at > keep; --at)
-        if (isBlank(s[at])) return at;
-    return 0;
-}
-
-}  // namespace
 
 QuoteList::QuoteList(ShadowWindow* shown) : window(shown) {}
 
@@ -100,34 +86,10 @@ bool QuoteList::loadFile(const char* path) {
 // goes in as pieces that each fit a row, broken after whole words, and the
 // quote mark of a quoted line starts every piece.
 void QuoteList::appendLine(const std::string& line) {
-    bool ended = line.back() == '\n';
-    std::size_t end = line.size() - (ended ? 1 : 0);
     // Each piece and its line end fill at most one text row, as wide as the
     // window the pane lies in.
     std::size_t limit = window != nullptr && window->width > 1 ? window->width - 1u : lineSize - 1u;
-    if (end <= limit) {
-        append(line.c_str());
-        return;
-    }
-    auto mark = static_cast<std::size_t>(Message::quoteMarkLength(line.data(), static_cast<int>(end)));
-    // A piece must have room for more than the mark it repeats.
-    std::string prefix = mark > 0 && mark + 2 <= limit ? line.substr(0, mark) + " " : std::string();
-    std::string lead;         // what the piece starts with: nothing, then the prefix
-    std::size_t begin = 0;    // where the words of the piece start in line
-    std::size_t keep = mark;  // a break never falls inside the mark
-    while (lead.size() + (end - begin) > limit) {
-        std::size_t room = limit - lead.size();
-        std::size_t at = breakBefore(line, begin + keep, begin + room);
-        std::size_t stop = at == 0 ? begin + room : at;
-        std::size_t last = stop;
-        while (last > begin && isBlank(line[last - 1])) --last;
-        append((lead + line.substr(begin, last - begin) + "\n").c_str());
-        begin = stop;
-        while (begin < end && isBlank(line[begin])) ++begin;
-        lead = prefix;
-        keep = 0;
-    }
-    append((lead + line.substr(begin, end - begin) + (ended ? "\n" : "")).c_str());
+    for (const std::string& row : QuoteMarks::rowsOf(line, limit)) append(row.c_str());
 }
 
 bool QuoteList::pageUp() {

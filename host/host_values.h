@@ -29,4 +29,7 @@ struct HostValues {
     Rubout rubout = Rubout::ask;                    // the host's own choice; ask leaves it to the INI file
     // The BBS keeps what is saved after the caller is lost as a draft.
     bool keepDrafts = false;
+    // The BBS hands the message answered over without quote marks: the
+    // editor puts the author's on each line it quotes.
+    bool markQuotes = false;
 };

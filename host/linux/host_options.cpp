@@ -157,6 +157,13 @@ const OptionSpec hostOptions[] = {
          o.drafts = true;
          return std::string();
      }},
+    {"--mark-quotes", nullptr,
+     "mark each quoted line that has no quote mark with the\nanswered author's initials (a BBS that quotes "
+     "raw)",
+     [](HostOptions& o, Value) {
+         o.markQuotes = true;
+         return std::string();
+     }},
     {"--help", nullptr, "this text (also -h, -?)",
      [](HostOptions& o, Value) {
          o.action = HostOptions::Action::help;
@@ -271,6 +278,7 @@ HostValues HostOptions::values(const DropFile* drop, const HostConfig& config,
     v.altFunctionMacros = config.altFunctionMacros;
     v.rubout = rubout;
     v.keepDrafts = drafts;
+    v.markQuotes = markQuotes;
     return v;
 }
 

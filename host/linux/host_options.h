@@ -27,6 +27,7 @@ public:
     bool telnet = false;  // the caller's line carries the telnet protocol
     bool utf8 = false;    // the caller's terminal speaks UTF-8
     bool drafts = false;
+    bool markQuotes = false;
     std::string dropFile;
     std::string hostConfig;
     std::string systemDir;

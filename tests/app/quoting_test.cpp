@@ -1,6 +1,10 @@
 // Text from files that does not fit as it stands: a message answered that is
-// larger than the text, a file imported into a text without room for it.
+// larger than the text, a file imported into a text without room for it, a
+// line longer than a row; and a message answered that the BBS hands over
+// without quote marks.
 #include <algorithm>
+
+#include "app/draft_mark.h"
 
 #include "app_fixture.h"
 
@@ -119,6 +123,91 @@ INSTANTIATE_TEST_SUITE_P(
             " AW> The line of the answered message is long enough to run past the right",
             " AW> edge of the window, and on, on."}),
     CaseName());
+
+// The message answered as WWIV and Magicka hand it over: no quote marks,
+// a line longer than a row, one a quoting BBS marked, a blank line and the
+// old tear line. With --mark-quotes each line without a mark gets the
+// author's (MSGINF's addressee), and the long one is broken after a word
+// whatever the mark's length.
+const std::string firstHalf = "This line runs on past the right edge of the window, so when marked";
+const std::string secondHalf = "incomprehensibilities follow on the next row";
+const std::string rawMessage =
+    "Hi all,\r\n" + firstHalf + " " + secondHalf + "\r\n JC> marked already\r\n\r\n--- Magicka BBS\r\n";
+
+std::string messageInfo(const std::string& to, const std::string& eighthLine = "") {
+    return "Joe_Caller\n" + to + "\nRe: Door games\n1\nGeneral\nN\n\n" + eighthLine;
+}
+
+// The lines after the first as they are quoted with mark (none: unmarked).
+std::string quotedRest(const std::string& mark) {
+    std::string longLine =
+        mark.empty() ? firstHalf + " " + secondHalf : mark + firstHalf + "\r\n" + mark + secondHalf;
+    return longLine + "\r\n JC> marked already\r\n\r\n" + mark + "--- Magicka BBS\r\n";
+}
+
+struct MarkCase {
+    const char* name;
+    bool markQuotes;
+    std::string to, eighthLine;  // MSGINF's addressee and code page line
+    std::string mark;            // what the lines get; empty: nothing
+};
+
+using MarkTest = AppCaseTest<MarkCase>;
+
+// A full quote; Enter inside the first row, then the caller's answer at
+// the end of the text.
+TEST_P(MarkTest, FullQuoteMarksEachLineWithoutAMark) {
+    const MarkCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
+    put("MSGINF", messageInfo(c.to, c.eighthLine));
+    put("sys/MSGTMP", rawMessage);
+    host.values.markQuotes = c.markQuotes;
+    host.typeLocal("y");
+    std::string right;
+    for (std::size_t i = 0; i < c.mark.size() + 3; ++i) right += "\x1b[C";  // onto "all,"
+    host.typeCaller(right + "\r\x1b[1;5F" + "ANSWER\x1a", 10);
+    EXPECT_TRUE(runEditor());
+    // Enter inside a marked row starts the new row with the mark.
+    EXPECT_EQ(read("sys/MSGTMP"), c.mark + "Hi \r\n" + c.mark + "all,\r\n" + quotedRest(c.mark) + "ANSWER");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir / "sys")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"MSGTMP"}) << "no copy of the message answered stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkTest,
+                         ::testing::Values(MarkCase{"TwoWords", true, "Alice_Walker", "", " AW> "},
+                                           MarkCase{"OneWord", true, "Sysop", "", " S> "},
+                                           MarkCase{"ThreeWords", true, "mary ann smith", "", " MAS> "},
+                                           MarkCase{"NoName", true, "", "", " > "},
+                                           MarkCase{"Utf8Message", true, "Alice_Walker", "UTF-8\n", " AW> "},
+                                           MarkCase{"OptionOff", false, "Alice_Walker", "", ""}),
+                         CaseName());
+
+// Each line copied from the quote pane with Enter, the long one as its two
+// marked pieces; what the caller types after them is the caller's own.
+TEST_F(AppTest, QuotePaneMarksEachLineWithoutAMark) {
+    ini("[TEXTWINDOW]\nROW = 5\n[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = OFF\n");
+    put("MSGINF", messageInfo("Alice_Walker"));
+    put("sys/MSGTMP", rawMessage);
+    host.values.markQuotes = true;
+    host.typeCaller(
+        "\x11\r\r\r\r\r\r\x11"
+        "ANSWER\x1a",
+        10);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), " AW> Hi all,\r\n" + quotedRest(" AW> ") + "ANSWER");
+}
+
+// The caller's own draft, handed back by the BBS, is not a quote.
+TEST_F(AppTest, ARestoredDraftIsNotMarked) {
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
+    put("MSGINF", messageInfo("Alice_Walker"));
+    put("sys/MSGTMP", "My draft" + DraftMark::seal("My draft"));
+    host.values.markQuotes = true;
+    host.typeCaller("!\x1a", 10);
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(read("sys/MSGTMP"), "My draft!");
+}
 
 }  // namespace
 }  // namespace apptest

@@ -117,7 +117,7 @@ std::string door32(int commType, int handle) {
 }
 
 // What most BBSes write for the caller answering Alice's message: MSGINF
-// and the message answered.
+// and the message answered, without quote marks.
 std::string messageInfo() {
     return dosLines({"Joe Caller", "Alice Walker", "Re: Door games", "1", "General", "NO"});
 }
@@ -194,7 +194,7 @@ public:
         dir = root / "temp1";
         put(dir / "msginf", messageInfo());
         put(dir / "door32.sys", door32(0, 0));
-        put(dir / "msgtmp", dosLines({" AW> Hi all,", " AW> " + quoteLine}));
+        put(dir / "msgtmp", answeredMessage());
         // An hour back, so that any write shows as a new time.
         fs::last_write_time(dir / "msgtmp", fs::last_write_time(dir / "msgtmp") - std::chrono::hours(1));
         before = fs::last_write_time(dir / "msgtmp");
@@ -271,12 +271,14 @@ BbsRun::Line lineFor(const std::string& line) {
     return BbsRun::Line::cookedPty;
 }
 
-enum class Caller { saves, aborts, hangsUp };
+// quotes: copies both lines from the quote pane before typing, and saves.
+enum class Caller { saves, aborts, hangsUp, quotes };
 
 struct Case {
     const char* recipe;
     Caller caller;
     Outcome expected;
+    const char* mark = "";  // what a quoted line starts with in the reply
     // Magicka's SSH callers: the "socket" it hands over is the session's
     // pty, which carries no telnet.
     bool overPty = false;
@@ -314,7 +316,11 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
     // the window's size.
     ASSERT_TRUE(run.waitForAnyRow(languageText(9))) << run.dump();
     run.send(languageText(2).substr(0, 1));
-    ASSERT_TRUE(run.waitForAnyRow(quoteLine)) << run.dump();
+    std::string mark = c.mark;
+    ASSERT_TRUE(run.waitForAnyRow(mark + quoteLine)) << run.dump();
+    // Into the pane, Enter on each line, back to the text.
+    bool quotes = c.caller == Caller::quotes;
+    if (quotes) run.send("\x11\r\r\x11");
     // A telnet caller's window report comes in mid-text, and a 255 (code
     // page 437's no-break space) is sent as IAC IAC; both must reach the
     // editor as telnet, not as keys.
@@ -323,8 +329,9 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
     run.send(typed);
     if (telnet) run.tellWindowSize();
     if (telnet) run.send("\xff!");
-    ASSERT_TRUE(run.waitForText(firstTextRow, telnet ? typed + "\u00a0!" : typed)) << run.dump();
-    if (c.caller == Caller::saves) {
+    ASSERT_TRUE(run.waitForText(firstTextRow + (quotes ? 2 : 0), telnet ? typed + "\u00a0!" : typed))
+        << run.dump();
+    if (c.caller == Caller::saves || quotes) {
         run.send("\x1a");
     } else if (c.caller == Caller::aborts) {
         run.send("\x1b");
@@ -347,14 +354,20 @@ TEST_P(RecipeRun, TheBbsSeesWhatTheCallerDid) {
         std::string saved = fileContents(bbs->resultFile());
         // A draft ends at a Ctrl-Z, its mark behind it, and has no tag line yet.
         bool draft = c.expected == Outcome::draft;
-        EXPECT_EQ(saved.rfind(text + (draft ? "\x1a" : "\r\n"), 0), 0u) << saved;
+        std::string quoted = quotes ? dosLines({mark + "Hi all,", mark + quoteLine}) : "";
+        EXPECT_EQ(saved.rfind(quoted + text + (draft ? "\x1a" : "\r\n"), 0), 0u) << saved;
         if (draft) {
             EXPECT_EQ(saved.find("___"), std::string::npos) << saved;
         }
-        EXPECT_EQ(saved.find(quoteLine), std::string::npos) << "the message answered came back: " << saved;
+        if (!quotes) {
+            EXPECT_EQ(saved.find(quoteLine), std::string::npos)
+                << "the message answered came back: " << saved;
+        }
     }
 }
 
+// WWIV and Magicka hand over the message answered raw; their recipes have
+// the editor mark it with the initials of MSGINF's addressee.
 const Case cases[] = {
     {"synchronet-stdio", Caller::saves, Outcome::saved},
     {"synchronet-stdio", Caller::aborts, Outcome::aborted},
@@ -365,11 +378,14 @@ const Case cases[] = {
     {"wwiv-stdio", Caller::saves, Outcome::saved},
     {"wwiv-stdio", Caller::aborts, Outcome::aborted},
     {"wwiv-stdio", Caller::hangsUp, Outcome::aborted},
+    {"wwiv-stdio", Caller::quotes, Outcome::saved, " AW> "},
     {"wwiv-socket", Caller::saves, Outcome::saved},
     {"wwiv-socket", Caller::aborts, Outcome::aborted},
+    {"wwiv-socket", Caller::quotes, Outcome::saved, " AW> "},
     {"magicka", Caller::saves, Outcome::saved},
     {"magicka", Caller::aborts, Outcome::aborted},
-    {"magicka", Caller::saves, Outcome::saved, true},
+    {"magicka", Caller::saves, Outcome::saved, "", true},
+    {"magicka", Caller::quotes, Outcome::saved, " AW> "},
     {"door32", Caller::saves, Outcome::saved},
     {"door32", Caller::aborts, Outcome::aborted},
 };
@@ -378,6 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Bbs, RecipeRun, ::testing::ValuesIn(cases), [](const au
     std::string name = std::string(test.param.recipe) + (test.param.overPty ? "_OverPty" : "") + "_" +
                        (test.param.caller == Caller::saves    ? "Saves"
                         : test.param.caller == Caller::aborts ? "Aborts"
+                        : test.param.caller == Caller::quotes ? "Quotes"
                                                               : "HangsUp");
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

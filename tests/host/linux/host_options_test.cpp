@@ -24,11 +24,11 @@ Parsed parse(std::vector<const char*> args) {
 }
 
 TEST(HostOptions, HostOptionsAreTakenAndTheRestIsTheEditors) {
-    Parsed p =
-        parse({"--local",      "-L",           "in.txt",        "--user",   "Ann Smith",       "-S",
-               "out",          "--speed=2400", "--emulation",   "ANSI",     "--screen-length", "30",
-               "--system-dir", "/bbs/node1",   "--sysop",       "Sys Op",   "--language",      "Deutsch",
-               "--drop",       "DOOR.SYS",     "--host-config", "host.ini", "--drafts"});
+    Parsed p = parse(
+        {"--local",      "-L",           "in.txt",        "--user",   "Ann Smith",       "-S",
+         "out",          "--speed=2400", "--emulation",   "ANSI",     "--screen-length", "30",
+         "--system-dir", "/bbs/node1",   "--sysop",       "Sys Op",   "--language",      "Deutsch",
+         "--drop",       "DOOR.SYS",     "--host-config", "host.ini", "--drafts",        "--mark-quotes"});
     ASSERT_TRUE(p.ok) << p.options.error();
     const HostOptions& o = p.options;
     EXPECT_EQ(o.editorArgs, (std::vector<std::string>{"-L", "in.txt", "-S", "out"}));
@@ -44,8 +44,10 @@ TEST(HostOptions, HostOptionsAreTakenAndTheRestIsTheEditors) {
     EXPECT_EQ(o.hostConfig, "host.ini");
     EXPECT_EQ(o.action, HostOptions::Action::run);
     EXPECT_TRUE(o.values(nullptr, HostConfig(), "/").keepDrafts);
-    EXPECT_FALSE(parse({}).options.values(nullptr, HostConfig(), "/").keepDrafts)
-        << "drafts are off by default";
+    EXPECT_TRUE(o.values(nullptr, HostConfig(), "/").markQuotes);
+    HostValues byDefault = parse({}).options.values(nullptr, HostConfig(), "/");
+    EXPECT_FALSE(byDefault.keepDrafts) << "drafts are off by default";
+    EXPECT_FALSE(byDefault.markQuotes) << "quotes are left as they come by default";
 }
 
 TEST(HostOptions, LineAndActionChoices) {
@@ -117,6 +119,7 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--drop", ""}, "--drop"},
         {{"--local=yes"}, "--local"},
         {{"--drafts=on"}, "--drafts"},
+        {{"--mark-quotes=yes"}, "--mark-quotes"},
         {{"--system-dir"}, "--system-dir"},
         {{"--charset", "latin1"}, "latin1"},
         {{"--charset"}, "--charset"},
