@@ -1,4 +1,4 @@
-#include "app/yes_no_question.h"
+#include "app/bottom_row.h"
 
 #include "app_fixture.h"
 
