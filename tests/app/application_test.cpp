@@ -529,13 +529,14 @@ TEST_P(PromptTest, ImportsOrWritesTheNamedFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PromptTest,
-                         ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text",
-                                                      false},
-                                           PromptCase{"ImportCancelled", "i", "", "Text", false},
-                                           PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
-                                           PromptCase{"WriteCancelled", "w", "", "Text", false}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromptTest,
+    ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text", false},
+                      PromptCase{"ImportCancelled", "i", "", "Text", false},
+                      PromptCase{"ArrowNotTypedIntoTheName", "i", "imp\x1b[D.txt", "Imported Text", false},
+                      PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
+                      PromptCase{"WriteCancelled", "w", "", "Text", false}),
+    CaseName());
 
 // Commands come back to the loop while the quote pane has the keys.
 struct PaneCase {

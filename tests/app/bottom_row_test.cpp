@@ -1,12 +1,199 @@
 #include "app/bottom_row.h"
 
+#include "app/application.h"
+#include "app/status_line.h"
 #include "app_fixture.h"
+#include "config/language_table.h"
+#include "terminal/screen.h"
 
 namespace apptest {
 namespace {
 
 constexpr TextAttr menuColour = 0x1B;  // +CYAN on BLUE, below
 const std::string menuIni = "[MENUBAR]\nFOREGROUND = +CYAN\nBACKGROUND = BLUE\n";
+
+// The row on its own: the editor's global objects built as start-up builds
+// them, the row borrowed from a screen left in a colour and at a cursor of
+// its own, and the caller's keys typed at it.
+class BottomRowTest : public AppTest {
+protected:
+    static constexpr TextAttr ownColour = 0x1E;
+    static constexpr std::uint8_t ownCol = 7, ownRow = 9;
+
+    // Runs use on a borrowed row, then checks that it was given back as
+    // mode says.
+    void withRow(const std::function<void(BottomRow&)>& use,
+                 BottomRow::Cursor mode = BottomRow::Cursor::restored) {
+        ini(menuIni);
+        std::string self = programDir() + "quorvex";
+        char* argv[] = {self.data(), nullptr};
+        bool ran = host.run([&] {
+            Application app(1, argv);
+            app.buildGlobals();
+            ASSERT_TRUE(app.ready());
+            theScreen->setColor(ownColour);
+            theScreen->gotoXY(ownCol, ownRow);
+            theStatusLine->overwritten = false;
+            {
+                BottomRow row(mode);
+                use(row);
+                shown = bottomRow();
+                shownAttr = host.console().cell(2, 23).attr;
+            }
+            EXPECT_EQ(theScreen->getColor(), ownColour);
+            bool back = host.console().cursorCol() == ownCol && host.console().cursorRow() == ownRow;
+            EXPECT_EQ(back, mode == BottomRow::Cursor::restored);
+            EXPECT_TRUE(theStatusLine->overwritten) << "the status line is due again";
+        });
+        EXPECT_TRUE(ran) << "the keys ran out before the row was given back";
+    }
+
+    std::string shown;  // the bottom row as the row left it
+    TextAttr shownAttr = 0;
+};
+
+template <class Case>
+class BottomRowCaseTest : public BottomRowTest, public ::testing::WithParamInterface<Case> {};
+
+struct YesNoCase {
+    const char* name;
+    std::string keys;
+    BottomRow::Enter enter;
+    bool yes;
+};
+
+using YesNoTest = BottomRowCaseTest<YesNoCase>;
+
+TEST_P(YesNoTest, AnswersByTheLettersEnterAndEsc) {
+    const YesNoCase& c = GetParam();
+    host.typeCaller(c.keys);
+    bool answer = !c.yes;
+    // As the editor asks: the full-quote question (Enter is yes) leaves the
+    // cursor on the row, the leave question (Enter is no) puts it back.
+    withRow([&](BottomRow& row) { answer = row.askYesNo(LanguageTable::fullQuoteQuestion, c.enter); },
+            c.enter == BottomRow::Enter::yes ? BottomRow::Cursor::stays : BottomRow::Cursor::restored);
+    EXPECT_EQ(answer, c.yes);
+    EXPECT_EQ(shown, c.enter == BottomRow::Enter::yes ? "  Quote all? [Y/n]" : "  Quote all? [y/N]");
+    EXPECT_EQ(shownAttr, menuColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, YesNoTest,
+                         ::testing::Values(YesNoCase{"Yes", "y", BottomRow::Enter::no, true},
+                                           YesNoCase{"CapitalNo", "N", BottomRow::Enter::yes, false},
+                                           YesNoCase{"EnterGivesYes", "\r", BottomRow::Enter::yes, true},
+                                           YesNoCase{"EnterGivesNo", "\r", BottomRow::Enter::no, false},
+                                           YesNoCase{"EscIsNo", "\x1b", BottomRow::Enter::yes, false},
+                                           YesNoCase{"OtherKeysWait", "xq\x1b[Ay", BottomRow::Enter::no,
+                                                     true}),
+                         CaseName());
+
+// Hot keys as the menu bar gives them: upper case, Esc for an item not shown.
+const std::uint8_t hotKeys[] = {'S', 'A', BottomRow::noHotKey, 'S', 0xC4};
+
+struct ChoiceCase {
+    const char* name;
+    std::string keys;
+    int chosen;
+};
+
+using ChoiceTest = BottomRowCaseTest<ChoiceCase>;
+
+TEST_P(ChoiceTest, TakesTheFirstItemOfTheLetter) {
+    const ChoiceCase& c = GetParam();
+    host.typeCaller(c.keys);
+    int chosen = -2;
+    withRow([&](BottomRow& row) {
+        row.clear();
+        chosen = row.choose(hotKeys, static_cast<int>(std::size(hotKeys)));
+    });
+    EXPECT_EQ(chosen, c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChoiceTest,
+                         ::testing::Values(ChoiceCase{"LowerCase", "a", 1},
+                                           ChoiceCase{"SharedLetterLowerItem", "S", 0},
+                                           ChoiceCase{"AboveAscii", "\xc4", 4},
+                                           ChoiceCase{"EscNone", "\x1b", BottomRow::noChoice},
+                                           ChoiceCase{"CtrlONone", "\x0f", BottomRow::noChoice},
+                                           ChoiceCase{"UnknownKeysAndSequencesWait", "z\x1b[D\x1bOPa", 1}),
+                         CaseName());
+
+struct LineCase {
+    const char* name;
+    std::string keys;
+    std::string line;
+    std::string shown;  // after the prompt
+};
+
+using LineTest = BottomRowCaseTest<LineCase>;
+
+TEST_P(LineTest, ReadsTheNameAsTyped) {
+    const LineCase& c = GetParam();
+    host.typeCaller(c.keys);
+    std::string line = "unread";
+    withRow([&](BottomRow& row) { line = row.readLine("File name:", 60); });
+    EXPECT_EQ(line, c.line);
+    std::string expected = "  File name:" + c.shown;
+    EXPECT_EQ(shown, expected.substr(0, expected.find_last_not_of(' ') + 1));
+}
+
+const std::string sixty(60, 'n');
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineTest,
+                         ::testing::Values(LineCase{"EnterEnds", "out.txt\r", "out.txt", "out.txt"},
+                                           LineCase{"NewlineEnds", "out.txt\n", "out.txt", "out.txt"},
+                                           LineCase{"Backspace", "abc\b\bd\r", "ad", "ad"},
+                                           LineCase{"Rubout", "abc\x7f\r", "ab", "ab"},
+                                           LineCase{"DeleteSequence", "abc\x1b[3~\r", "ab", "ab"},
+                                           LineCase{"BackspaceOnEmpty", "\ba\r", "a", "a"},
+                                           LineCase{"ArrowNotTyped", "ab\x1b[Acd\r", "abcd", "abcd"},
+                                           LineCase{"FunctionKeyNotTyped", "ab\x1bOPc\x1b[11~\r", "abc",
+                                                    "abc"},
+                                           LineCase{"ControlCharactersNotTyped", "a\x01\tb\r", "ab", "ab"},
+                                           LineCase{"EscCancels", "abc\x1b", "", "abc"},
+                                           LineCase{"SixtyAtMost", sixty + "xyz\r", sixty, sixty}),
+                         CaseName());
+
+// However the row waits, it sleeps until the key comes (the host's clock
+// jumps to it) and never polls meanwhile.
+struct SleepCase {
+    const char* name;
+    std::string keys;
+    std::function<void(BottomRow&)> use;
+};
+
+using SleepTest = BottomRowCaseTest<SleepCase>;
+
+TEST_P(SleepTest, WaitsForTheKeyAsleep) {
+    const SleepCase& c = GetParam();
+    host.idleJumps = true;
+    host.typeCaller(c.keys, 50);
+    withRow(c.use);
+    ASSERT_EQ(host.idleWaits.size(), 1u);
+    EXPECT_EQ(host.idleWaits[0].at, 0);
+    EXPECT_EQ(host.idleWaits[0].ticks, -1) << "nothing of the editor's falls due meanwhile";
+    EXPECT_EQ(host.releases, 0);
+}
+
+const std::uint8_t saveOnly[] = {'S'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SleepTest,
+    ::testing::Values(SleepCase{"YesNo", "y",
+                                [](BottomRow& row) {
+                                    row.askYesNo(LanguageTable::leaveQuestion, BottomRow::Enter::no);
+                                }},
+                      SleepCase{"Choice", "s", [](BottomRow& row) { row.choose(saveOnly, 1); }},
+                      SleepCase{"Line", "ab\r", [](BottomRow& row) { row.readLine("File name:", 60); }},
+                      SleepCase{"Message", "x",
+                                [](BottomRow& row) {
+                                    row.show("No help available");
+                                    row.waitKey();
+                                }}),
+    CaseName());
+
+// --- the questions as the editor asks them ------------------------------------
+
 const std::string question = "  Leave without saving the message? [y/N]";
 const std::string reply = "Quoted line\n";
 
