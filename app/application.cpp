@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 
+#include "app/bottom_row.h"
 #include "app/draft_mark.h"
 #include "app/file_transfer.h"
 #include "app/header_display.h"
@@ -11,7 +12,6 @@
 #include "app/menu_bar.h"
 #include "app/message_code_page.h"
 #include "app/status_line.h"
-#include "app/yes_no_question.h"
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/message_editor.h"
@@ -21,7 +21,6 @@
 #include "host/entry_point.h"
 #include "host/host_services.h"
 #include "host/utf8_codec.h"
-#include "terminal/cursor_pos.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
 
@@ -39,25 +38,6 @@ constexpr const char* printFailed = "Could not print the message!";
 constexpr char formFeed[] = "\f";
 constexpr TextAttr exitColor = 0x0F;
 constexpr int minimumWindowRows = 3;
-
-constexpr int promptText = 5;
-constexpr int questionText = 9;
-
-enum MenuResult {
-    menuSave = 19,
-    menuLeave,
-    menuHelp,
-    menuRedraw,
-    menuReceive,
-    menuImport,
-    menuWrite,
-    menuToQuotes,
-    menuToText
-};
-
-std::uint8_t bottomRow() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
-
-TextAttr menuColor() { return theSettings->items[Settings::menuBar].attr; }
 
 int upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
 
@@ -198,7 +178,8 @@ bool Application::decideFullQuote() {
     if (!DosFile::exists(loadPath.c_str())) return false;
     if (!deleteLoadFile) return true;
     // Enter takes the whole message: the answer most callers want.
-    return YesNoQuestion(questionText, YesNoQuestion::Enter::yes, false).ask();
+    return BottomRow(BottomRow::Cursor::stays)
+        .askYesNo(LanguageTable::fullQuoteQuestion, BottomRow::Enter::yes);
 }
 
 void Application::loadQuotes(const std::string& path) {
@@ -338,7 +319,7 @@ void Application::run() {
             initialLoad();
             started = true;
         }
-        if (statusDirty) {
+        if (statusDirty || theStatusLine->overwritten) {
             theStatusLine->draw();
             statusDirty = false;
         }
@@ -359,7 +340,7 @@ void Application::run() {
 // How long the editor has nothing to do unless a key comes; negative when
 // nothing of its own falls due at all.
 std::int32_t Application::idleTicks() const {
-    if (fullRedraw || statusDirty || pendingPos != noPending) return 0;
+    if (fullRedraw || statusDirty || theStatusLine->overwritten || pendingPos != noPending) return 0;
     if (theSettings->stopBanner) return -1;
     return theStatusLine->ticksUntilDue();
 }
@@ -394,11 +375,10 @@ bool Application::saveAndLeave() {
 // lose; a hang-up or an idle time-out ends the run in the host and never
 // comes here.
 void Application::leaveWithoutSaving() {
-    if (theEditor->message->length > 0) {  // something typed or quoted to lose
-        statusDirty = true;
-        // Enter, like no, goes back: no stray key loses a message.
-        if (!YesNoQuestion(LanguageTable::leaveQuestion, YesNoQuestion::Enter::no, true).ask()) return;
-    }
+    // Enter, like no, goes back: no stray key loses a message.
+    if (theEditor->message->length > 0 &&  // something typed or quoted to lose
+        !BottomRow().askYesNo(LanguageTable::leaveQuestion, BottomRow::Enter::no))
+        return;
     running = false;
 }
 
@@ -411,12 +391,7 @@ void Application::runCommand(KeyCode key) {
         statusDirty = true;
         break;
     case Key::ctrlO:
-    case Key::escape: {
-        MenuBar bar;
-        runMenuResult(bar.runMenuBar());
-        statusDirty = true;
-        break;
-    }
+    case Key::escape: runMenuCommand(MenuBar().runMenuBar()); break;
     case Key::ctrlZ: saveAndLeave(); break;
     case Key::altP: printText(); break;
     case Key::altB: theStatusLine->nextLine(); break;
@@ -426,25 +401,25 @@ void Application::runCommand(KeyCode key) {
     }
 }
 
-void Application::runMenuResult(int result) {
-    switch (result) {
-    case menuSave: saveAndLeave(); break;
-    case menuLeave: leaveWithoutSaving(); break;
-    case menuHelp: fullRedraw = showHelp(programDir.c_str()); break;
-    case menuRedraw: fullRedraw = true; break;
-    case menuReceive: fullRedraw = receiveFile(systemPath.c_str()); break;
-    case menuImport:
+void Application::runMenuCommand(MenuBar::Command command) {
+    switch (command) {
+    case MenuBar::Command::save: saveAndLeave(); break;
+    case MenuBar::Command::leave: leaveWithoutSaving(); break;
+    case MenuBar::Command::help: fullRedraw = showHelp(programDir.c_str()); break;
+    case MenuBar::Command::redraw: fullRedraw = true; break;
+    case MenuBar::Command::receive: fullRedraw = receiveFile(systemPath.c_str()); break;
+    case MenuBar::Command::import:
         if (promptFileName()) insertFile(inputName);
         break;
-    case menuWrite:
+    case MenuBar::Command::write:
         if (promptFileName()) writeText(inputName);
         break;
-    case menuToQuotes:
-    case menuToText:
+    case MenuBar::Command::toQuotes:
+    case MenuBar::Command::toText:
         theEditor->toggleQuoteFocus();
         theEditor->refresh();
         break;
-    default: break;
+    case MenuBar::Command::none: break;
     }
 }
 
@@ -476,18 +451,9 @@ void Application::importOrMacro(int n) {
 }
 
 bool Application::promptFileName() {
-    TextAttr saved = theScreen->getColor();
-    CursorPos where;
-    theScreen->gotoXY(0, bottomRow());
-    theScreen->setColor(menuColor());
-    theScreen->clearToEol();
-    theScreen->print("  %s", getText(promptText));
-    inputName[0] = '\0';
-    HostInputLine(inputName, inputLength, 0x80);
-    bool named = inputName[0] != '\0';
-    theScreen->gotoXY(where.col, where.row);
-    theScreen->setColor(saved);
-    return named;
+    std::string name = BottomRow().readLine(getText(LanguageTable::fileNamePrompt), inputLength);
+    HostCopyText(name.c_str(), inputName, nameCapacity);
+    return !name.empty();
 }
 
 // --- the entry point ------------------------------------------------------------

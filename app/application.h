@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/menu_bar.h"
 #include "host/types.h"
 
 // One run of the editor: its paths and redraw requests, the global objects
@@ -72,7 +73,7 @@ private:
     void typePendingMacro();
     std::int32_t idleTicks() const;
     void runCommand(KeyCode key);
-    void runMenuResult(int result);
+    void runMenuCommand(MenuBar::Command command);
     void importOrMacro(int n);
     void insertFile(const char* path);
     void writeText(const char* path);

@@ -3,13 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/bottom_row.h"
 #include "app/status_line.h"
-#include "config/settings.h"
 #include "editor/message_editor.h"
 #include "host/dos_file.h"
 #include "host/host_services.h"
 #include "host/transfer_log.h"
-#include "terminal/screen.h"
 
 namespace {
 
@@ -44,11 +43,6 @@ void insertReceived(const std::string& name) {
     if (inserted != 0) text.setCursorOffset(static_cast<std::uint16_t>(offset + inserted));
 }
 
-void showUploadPrompt() {
-    theScreen->printCentered(static_cast<std::uint8_t>(theScreen->rows - 1),
-                             theSettings->items[Settings::menuBar].attr, "%s", uploadPrompt);
-}
-
 }  // namespace
 
 std::string receivedFileName(const std::string& line) {
@@ -70,7 +64,7 @@ bool receiveFile(const char* systemPath) {
     std::string logName = std::string(systemPath) + "Quorvex.LOG";
     // An old log must never make a failed transfer insert an old file.
     DosFile::remove(logName.c_str());
-    showUploadPrompt();
+    BottomRow().show(uploadPrompt);
     std::string parameters = "/D /F=" + target + " /L=" + logName;
     HostMenuFunction(receiveFunction, parameters.c_str());
 

@@ -15,10 +15,6 @@ HeaderDisplay* theHeader = nullptr;
 namespace {
 
 constexpr int displayMissing = 2;
-constexpr int insertOnText = 15;
-constexpr int insertOffText = 16;
-constexpr int rawOnText = 17;
-constexpr int rawOffText = 18;
 
 }  // namespace
 
@@ -82,11 +78,12 @@ void HeaderDisplay::updateStatusFields() {
     TextAttr saved = theScreen->getColor();
     CursorPos where;
     if (insert != shownInsertMode) {
-        setStatusText(Settings::insertModeField, insert, insertOnText, insertOffText);
+        setStatusText(Settings::insertModeField, insert, LanguageTable::insertOnText,
+                      LanguageTable::insertOffText);
         shownInsertMode = insert;
     }
     if (raw != shownRawKeys) {
-        setStatusText(Settings::rawKeysField, raw, rawOnText, rawOffText);
+        setStatusText(Settings::rawKeysField, raw, LanguageTable::rawOnText, LanguageTable::rawOffText);
         shownRawKeys = raw;
     }
     theScreen->setColor(saved);

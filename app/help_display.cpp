@@ -2,17 +2,15 @@
 
 #include <string>
 
+#include "app/bottom_row.h"
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "host/host_services.h"
-#include "terminal/key_input.h"
 #include "terminal/screen.h"
 
 namespace {
 
 constexpr int displayMissing = 2;
-constexpr int noHelpText = 7;
-constexpr int noHelpTextEnd = 8;
 
 }  // namespace
 
@@ -25,9 +23,10 @@ bool showHelp(const char* programDir) {
     theScreen->setColor(0);
     if (r != displayMissing) return true;
     HostLog(0, "Quorvex: no help file %sQuorvex.HLP", dir.c_str());
-    theScreen->printCentered(static_cast<std::uint8_t>(theScreen->rows - 1),
-                             theSettings->items[Settings::menuBar].attr, "%s %s", getText(noHelpText),
-                             getText(noHelpTextEnd));
-    theKeyInput->waitKey();
+    std::string missing = getText(LanguageTable::noHelpText);
+    missing = missing + " " + getText(LanguageTable::noHelpTextEnd);
+    BottomRow row;
+    row.show(missing.c_str());
+    row.waitKey();  // any key goes on, and is not typed
     return false;
 }

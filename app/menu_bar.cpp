@@ -3,30 +3,33 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/bottom_row.h"
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/message_editor.h"
-#include "terminal/cursor_pos.h"
-#include "terminal/key_input.h"
 #include "terminal/screen.h"
 
 namespace {
 
-// Escape ends the menu before any hot key is looked at, so it marks an item
-// without one.
-constexpr std::uint8_t noHotKey = Key::escape;
-
-enum Slot {
-    saveSlot,
-    leaveSlot,
-    helpSlot,
-    redrawSlot,
-    receiveSlot,
-    importSlot,
-    writeSlot,
-    toQuotesSlot,
-    toTextSlot
+struct Item {
+    MenuBar::Command command;
+    LanguageTable::Entry text;
 };
+
+// The items in the order the bar shows them; an earlier item wins a
+// letter that two of them mark.
+constexpr Item items[] = {
+    {MenuBar::Command::save, LanguageTable::saveItem},
+    {MenuBar::Command::leave, LanguageTable::leaveItem},
+    {MenuBar::Command::help, LanguageTable::helpItem},
+    {MenuBar::Command::redraw, LanguageTable::redrawItem},
+    {MenuBar::Command::receive, LanguageTable::receiveItem},
+    {MenuBar::Command::import, LanguageTable::importItem},
+    {MenuBar::Command::write, LanguageTable::writeItem},
+    {MenuBar::Command::toQuotes, LanguageTable::toQuotesItem},
+    {MenuBar::Command::toText, LanguageTable::toTextItem},
+};
+constexpr int itemCount = sizeof items / sizeof items[0];
 
 std::uint8_t upper(std::uint8_t c) { return static_cast<std::uint8_t>(std::toupper(c)); }
 
@@ -39,23 +42,28 @@ MenuColors::MenuColors(TextAttr c)
       hotkeyColor(static_cast<TextAttr>((c & 0xF0) | 0x08 | ((c & 0x70) >> 4))),
       textColor(c) {}
 
-MenuBar::MenuBar() : colors(theSettings->items[Settings::menuBar].attr) {}
+MenuBar::MenuBar() : colors(BottomRow::color()) {}
 
-bool MenuBar::isShown(int slot) {
-    switch (slot) {
-    case receiveSlot: return theSettings->remoteConnection > 0;
-    case importSlot:
-    case writeSlot: return theSettings->isSysop;
-    case toQuotesSlot: return quotesHeld() && !theEditor->quoteList->focus;
-    case toTextSlot: return quotesHeld() && theEditor->quoteList->focus;
-    default: return slot >= saveSlot && slot < slotCount;
+bool MenuBar::isShown(Command command) {
+    switch (command) {
+    case Command::receive: return theSettings->remoteConnection > 0;
+    case Command::import:
+    case Command::write: return theSettings->isSysop;
+    case Command::toQuotes: return quotesHeld() && !theEditor->quoteList->focus;
+    case Command::toText: return quotesHeld() && theEditor->quoteList->focus;
+    case Command::save:
+    case Command::leave:
+    case Command::help:
+    case Command::redraw: return true;
+    case Command::none: break;
     }
+    return false;
 }
 
 std::uint8_t MenuBar::drawMenuItem(int n) {
     theScreen->setColor(colors.textColor);
     theScreen->putString("  ");
-    std::uint8_t hotKey = noHotKey;
+    std::uint8_t hotKey = BottomRow::noHotKey;
     const char* text = getText(n);
     if (text == nullptr) return hotKey;
     std::size_t length = std::strlen(text);
@@ -81,30 +89,12 @@ std::uint8_t MenuBar::drawMenuItem(int n) {
     return hotKey;
 }
 
-int MenuBar::runMenuBar() {
-    TextAttr saved = theScreen->getColor();
-    CursorPos where;
-    theScreen->gotoXY(0, static_cast<std::uint8_t>(theScreen->rows - 1));
-    theScreen->setColor(colors.textColor);
-    theScreen->clearToEol();
-    std::uint8_t hotKeys[slotCount];
-    for (int slot = 0; slot < slotCount; ++slot)
-        hotKeys[slot] = isShown(slot) ? drawMenuItem(firstItemText + slot) : noHotKey;
-    int result = noResult;
-    for (bool waiting = true; waiting;) {
-        KeyCode key = theKeyInput->waitKey();
-        if (key == Key::escape || key == Key::ctrlO) break;
-        // Extended keys have a zero low byte and never match a letter.
-        if (key > 0xFF) continue;
-        std::uint8_t k = upper(static_cast<std::uint8_t>(key));
-        for (int slot = 0; slot < slotCount && waiting; ++slot) {
-            if (hotKeys[slot] == k && k != noHotKey) {
-                result = firstItemText + slot;
-                waiting = false;
-            }
-        }
-    }
-    theScreen->gotoXY(where.col, where.row);
-    theScreen->setColor(saved);
-    return result;
+MenuBar::Command MenuBar::runMenuBar() {
+    BottomRow row;
+    row.clear();
+    std::uint8_t hotKeys[itemCount];
+    for (int i = 0; i < itemCount; ++i)
+        hotKeys[i] = isShown(items[i].command) ? drawMenuItem(items[i].text) : BottomRow::noHotKey;
+    int chosen = row.choose(hotKeys, itemCount);
+    return chosen == BottomRow::noChoice ? Command::none : items[chosen].command;
 }

@@ -11,25 +11,24 @@ struct MenuColors {
     TextAttr textColor;
 };
 
-// The one-line menu that borrows the bottom row: items from the language
-// file, each chosen by the letter its text marks in brackets.
+// The one-line menu on the bottom row: items from the language file, each
+// chosen by the letter its text marks in brackets.
 class MenuBar {
 public:
-    static constexpr int slotCount = 9;
-    static constexpr int firstItemText = 19;
-    static constexpr int noResult = -1;
+    // What the chosen item asks the main loop to do.
+    enum class Command { none, save, leave, help, redraw, receive, import, write, toQuotes, toText };
 
     MenuBar();
 
-    // Prints the item text of language string n at the cursor; returns its
+    // Prints the item text of language entry n at the cursor; returns its
     // hot key, Esc when the text marks none.
     std::uint8_t drawMenuItem(int n);
-    // Shows the bar, waits for a choice and restores cursor and colour;
-    // the chosen item's string number (19 to 27) or noResult.
-    int runMenuBar();
+    // Shows the bar and waits for a choice; the chosen item's command, or
+    // none after Esc or Ctrl-O.
+    Command runMenuBar();
 
-    // Whether slot's item is offered to this caller in this state.
-    static bool isShown(int slot);
+    // Whether command's item is offered to this caller in this state.
+    static bool isShown(Command command);
 
 private:
     MenuColors colors;

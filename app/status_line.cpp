@@ -45,6 +45,7 @@ void StatusLine::drawRotatingLine() {
 // say why the text is full (a file cut to fit), and the warning comes back
 // when it goes.
 void StatusLine::draw() {
+    overwritten = false;
     bool full = locked();
     lockShown = full;
     warningShown = full || nearlyFull();

@@ -35,6 +35,9 @@ public:
     bool hasMessage = false;
     std::string message;
     std::int16_t interval = rotationTicks;
+    // The row was lent and has been drawn over: the main loop draws the
+    // status line again on its next pass.
+    bool overwritten = false;
 
 private:
     void drawWarning(bool full);

@@ -14,10 +14,15 @@ constexpr int textBufferSize = 128;
 constexpr int lineSize = 255;  // 254 characters and the terminator
 constexpr char failureFormat[] = "%s: No (valid) language file found!";
 
-// The texts of the optional entries, for language files written before
-// those entries existed.
-constexpr const char* builtInTexts[LanguageTable::entryCount - LanguageTable::requiredCount] = {
-    "Leave without saving the message?", "Inserted %u of %u lines: the rest did not fit."};
+// Each optional entry has its English text, in entry order, so that one is
+// found by its number.
+constexpr bool optionalEntriesInOrder() {
+    int n = LanguageTable::requiredCount;
+    for (const LanguageTable::Optional& o : LanguageTable::optionalEntries)
+        if (o.entry != n++ || o.english == nullptr) return false;
+    return n == LanguageTable::entryCount;
+}
+static_assert(optionalEntriesInOrder(), "an English text for each optional entry, in order");
 
 // Shared by every fetch so that up to four texts can be held at once.
 char textBuffers[textBufferCount][textBufferSize];
@@ -103,7 +108,7 @@ const char* LanguageTable::text(const LanguageTable* table, int n) {
     lastBuffer = (lastBuffer + 1) % textBufferCount;
     char* buffer = textBuffers[lastBuffer];
     const char* entry = table != nullptr ? table->entry(n) : nullptr;
-    if (entry == nullptr) entry = n >= requiredCount ? builtInTexts[n - requiredCount] : "";
+    if (entry == nullptr) entry = n >= requiredCount ? optionalEntries[n - requiredCount].english : "";
     HostCopyText(entry, buffer, textBufferSize);
     // Every fetched text is shown on one row; the line end that an entry
     // without ";" keeps would move the rest of that row onto the next one.

@@ -5,15 +5,59 @@
 // texts otherwise, so that older files stay valid.
 class LanguageTable {
 public:
-    static constexpr int requiredCount = 28;
-    static constexpr int entryCount = 30;
-    // Entries used in more than one place: the text's fill warning (the
-    // full one shown in two parts) and the question before leaving unsaved.
-    static constexpr int nearlyFullText = 10, fullText = 11, fullTextEnd = 12;
-    static constexpr int leaveQuestion = 28;
-    // How much of a file too big for the text went in: its first %u is the
-    // lines taken, its second the lines of the file.
-    static constexpr int fileCutText = 29;
+    // The entries by what they say, numbered in the order a language file
+    // holds them; every text shown in the user's language is fetched by one
+    // of these names.
+    enum Entry : int {
+        yesLetter = 0,  // its first letter answers yes
+        privateText = 1,
+        noLetter = 2,  // its first letter answers no
+        publicText = 3,
+        escForMenuText = 4,
+        fileNamePrompt = 5,
+        unusedText = 6,  // shown nowhere, but every file has it
+        noHelpText = 7,  // shown as "%s %s" with noHelpTextEnd
+        noHelpTextEnd = 8,
+        fullQuoteQuestion = 9,
+        nearlyFullText = 10,
+        fullText = 11,  // shown as "%s %s" with fullTextEnd
+        fullTextEnd = 12,
+        quoteTitle = 13,
+        refusedFileText = 14,
+        insertOnText = 15,
+        insertOffText = 16,
+        rawOnText = 17,
+        rawOffText = 18,
+        // The menu bar's items, each marking its letter as "[x]".
+        saveItem = 19,
+        leaveItem = 20,
+        helpItem = 21,
+        redrawItem = 22,
+        receiveItem = 23,
+        importItem = 24,
+        writeItem = 25,
+        toQuotesItem = 26,
+        toTextItem = 27,
+        // Optional from here on: each has its English text below.
+        leaveQuestion = 28,
+        // How much of a file too big for the text went in: its first %u is
+        // the lines taken, its second the lines of the file.
+        fileCutText = 29,
+        entryCount
+    };
+    static constexpr int requiredCount = leaveQuestion;
+
+    // What an optional entry shows when the language file, written before
+    // the entry existed, lacks it. A new prompt adds its entry at the end
+    // of Entry and its English text at the end of this table.
+    struct Optional {
+        Entry entry;
+        const char* english;
+    };
+    static constexpr Optional optionalEntries[] = {
+        {leaveQuestion, "Leave without saving the message?"},
+        {fileCutText, "Inserted %u of %u lines: the rest did not fit."},
+    };
 
     LanguageTable() = default;
     ~LanguageTable();
@@ -24,8 +68,8 @@ public:
     // without a valid file it reports and ends the run (HostExit).
     void loadLanguage(const char* directory, const char* languageName);
 
-    // The entry, or null when n is outside 0..29 or not loaded (or, for
-    // an optional entry, not in the file).
+    // The entry, or null when n is not an entry or not loaded (or, for an
+    // optional entry, not in the file).
     const char* entry(int n) const;
 
     // What getText gives for table, which may be null (no Settings yet).

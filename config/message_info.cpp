@@ -77,7 +77,8 @@ void readMessageInfo(ScreenItem* headerItems, const LanguageTable& language, boo
             if (*p == '_') *p = ' ';
         line[std::strcspn(line, "\r\n")] = '\0';
         if (n == privateLine)
-            headerItems[n].setText(language.entry(line[0] == 'Y' ? 1 : 3));
+            headerItems[n].setText(
+                language.entry(line[0] == 'Y' ? LanguageTable::privateText : LanguageTable::publicText));
         else
             headerItems[n].setText(line);
     }

@@ -278,7 +278,7 @@ bool Settings::loadConfiguration(const char* directory, const char* baseName) {
     // The message information fills the header items from sender to private mark.
     static_assert(from == 0 && privateMsg == 5);
     readMessageInfo(items, language, messageUtf8);
-    items[escForMenu].setText(language.entry(4));
+    items[escForMenu].setText(language.entry(LanguageTable::escForMenuText));
     rawKeys = remoteConnection > 0;
     // The host's choice is made per start (per caller); the INI's for all.
     if (HostData().rubout != HostValues::Rubout::ask) rubout = HostData().rubout;

@@ -13,8 +13,6 @@ MessageEditor* theEditor = nullptr;
 
 namespace {
 
-constexpr int quoteTitleText = 13;
-
 struct FocusKey {
     KeyCode key;
     const char* what;
@@ -139,7 +137,7 @@ bool MessageEditor::openQuoteWindow() {
     quoteList->dirty = true;
     message->windowHeight = static_cast<std::uint8_t>(window->height - quoteList->paneHeight - 1);
     message->needsRedraw = true;
-    std::snprintf(workBuffer, sizeof workBuffer, " %s", getText(quoteTitleText));
+    std::snprintf(workBuffer, sizeof workBuffer, " %s", getText(LanguageTable::quoteTitle));
     TextAttr titleAttr = theSettings != nullptr ? theSettings->items[Settings::menuBar].attr : 0;
     window->setRow(static_cast<std::uint8_t>(quoteList->paneRow - 1), workBuffer, titleAttr);
     return true;

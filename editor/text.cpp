@@ -16,7 +16,6 @@
 namespace {
 
 constexpr std::uint8_t newline = '\n';
-constexpr int refusedFileText = 14;
 
 std::uint16_t configuredCapacity() {
     // Room for at least the terminating zero.
@@ -195,7 +194,7 @@ std::uint16_t Text::loadFile(const char* path) {
         std::size_t tested = fitted > 0 ? fitted : got;
         auto begin = reinterpret_cast<const std::uint8_t*>(scratch);
         if (tested > 0 && !std::all_of(begin, begin + tested, isTextByte)) {
-            report(getText(refusedFileText));
+            report(getText(LanguageTable::refusedFileText));
         } else {
             // What does not fit is cut after its last whole line that does.
             std::size_t kept = whole ? fitted : lineEndBefore(scratch, fitted);

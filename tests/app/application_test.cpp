@@ -529,13 +529,14 @@ TEST_P(PromptTest, ImportsOrWritesTheNamedFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PromptTest,
-                         ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text",
-                                                      false},
-                                           PromptCase{"ImportCancelled", "i", "", "Text", false},
-                                           PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
-                                           PromptCase{"WriteCancelled", "w", "", "Text", false}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromptTest,
+    ::testing::Values(PromptCase{"ImportAtTheCursor", "i", "imp.txt", "Imported Text", false},
+                      PromptCase{"ImportCancelled", "i", "", "Text", false},
+                      PromptCase{"ArrowNotTypedIntoTheName", "i", "imp\x1b[D.txt", "Imported Text", false},
+                      PromptCase{"WriteToFile", "w", "out.txt", "Text", true},
+                      PromptCase{"WriteCancelled", "w", "", "Text", false}),
+    CaseName());
 
 // Commands come back to the loop while the quote pane has the keys.
 struct PaneCase {
@@ -721,15 +722,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {{900, "\x1a"}},
                  {{0, -1, productLine}, {700, -1, descriptionLine}}},
         // The decoder waits the rest of a sequence out itself, a tick at a
-        // time; no idle pass comes while a key time-out is pending.
-        IdleCase{"KeyTimeOutPending", "", {}, {{100, "\x1b"}, {150, "a"}}, {{0, 500, productLine}}}),
+        // time; no idle pass comes while a key time-out is pending. The
+        // menu bar the lone Esc opens sleeps until a key.
+        IdleCase{"KeyTimeOutPending",
+                 "",
+                 {},
+                 {{100, "\x1b"}, {150, "a"}},
+                 {{0, 500, productLine}, {109, -1, "[S]ave"}}}),
     CaseName());
 
 TEST_F(AppTest, LoneEscapeOpensTheMenuBarAfterItsTimeOutAndNoLater) {
     host.idleJumps = true;
     std::int32_t menuAt = -1;
     host.onRelease = [&](ScriptedHost& h) {
-        if (menuAt < 0 && bottomRow().find("[S]ave") != std::string::npos) menuAt = h.ticks - h.tickStep;
+        // The bar sleeps while it waits: the wait began when it opened.
+        if (menuAt < 0 && bottomRow().find("[S]ave") != std::string::npos) menuAt = h.idleWaits.back().at;
     };
     host.typeCaller("\x1b", 100);
     host.typeCaller("a", 150);

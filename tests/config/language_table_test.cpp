@@ -154,6 +154,23 @@ TEST_F(LanguageTableTest, FetchLimits) {
     EXPECT_EQ(std::string(settings.language.entry(7)), std::string(200, 'L'));
 }
 
+// Every optional entry: the file's text when the file goes that far, its
+// English text from the table when the file stops before it.
+TEST_F(LanguageTableTest, EachOptionalEntryHasItsEnglishText) {
+    for (int lines = LanguageTable::requiredCount; lines <= LanguageTable::entryCount; ++lines) {
+        SCOPED_TRACE(lines);
+        put("Quorvex.LNG", languageFile(languageEntries(lines)));
+        Settings settings;
+        theSettings = &settings;
+        ASSERT_TRUE(host.run([&] { settings.language.loadLanguage(programDir().c_str(), "Quorvex"); }));
+        for (const LanguageTable::Optional& o : LanguageTable::optionalEntries) {
+            std::string file = "Text " + std::to_string(o.entry);
+            EXPECT_EQ(getText(o.entry), o.entry < lines ? file : std::string(o.english)) << o.entry;
+        }
+        theSettings = nullptr;
+    }
+}
+
 // The entry after the 28, in files that have it, and its built-in text in
 // files that do not: the row it is shown in is its own, so its line end
 // goes, and a blank left at the end of an older file is no text.

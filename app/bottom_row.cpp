@@ -1,0 +1,113 @@
+#include "app/bottom_row.h"
+
+#include <cctype>
+
+#include "app/status_line.h"
+#include "config/language_table.h"
+#include "config/settings.h"
+#include "host/host_services.h"
+#include "terminal/cursor_pos.h"
+#include "terminal/key_input.h"
+#include "terminal/screen.h"
+
+namespace {
+
+// While the row is lent nothing of the editor's own falls due: the status
+// line's rotation and messages wait until it is given back, and a macro is
+// typed by the main loop only. The host sleeps until a key or its own due.
+constexpr std::int32_t untilAKey = -1;
+constexpr int longestQuestion = 71;  // "  ", the text and " [y/N]" end before column 79
+
+int upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
+
+int answerLetter(int n) {
+    const char* text = getText(n);
+    return text != nullptr ? upper(text[0]) : 0;
+}
+
+std::uint8_t rowIndex() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
+
+}  // namespace
+
+BottomRow::BottomRow(Cursor cursor)
+    : savedColor(theScreen->getColor()), restoreCursor(cursor == Cursor::restored) {}
+
+BottomRow::~BottomRow() {
+    if (restoreCursor) theScreen->gotoXY(savedCursor.col, savedCursor.row);
+    theScreen->setColor(savedColor);
+    if (theStatusLine != nullptr) theStatusLine->overwritten = true;
+}
+
+TextAttr BottomRow::color() { return theSettings->items[Settings::menuBar].attr; }
+
+void BottomRow::clear() {
+    theScreen->gotoXY(0, rowIndex());
+    theScreen->setColor(color());
+    theScreen->clearToEol();
+}
+
+KeyCode BottomRow::waitKey() {
+    while (!theKeyInput->fetchKey()) HostIdleWait(untilAKey);
+    return theKeyInput->waitKey();
+}
+
+bool BottomRow::askYesNo(int text, Enter enterGives) {
+    int yes = answerLetter(LanguageTable::yesLetter);
+    int no = answerLetter(LanguageTable::noLetter);
+    bool enterYes = enterGives == Enter::yes;
+    clear();
+    theScreen->print("  %.*s [%c/%c]", longestQuestion, getText(text), enterYes ? yes : std::tolower(yes),
+                     enterYes ? std::tolower(no) : no);
+    // The yes letter is looked at first, so equal letters answer yes.
+    for (;;) {
+        KeyCode key = waitKey();
+        int k = key <= 0xFF ? upper(key) : -1;
+        if (k == yes && yes != 0) return true;
+        if (key == Key::enter) return enterYes;
+        if (k == no || key == Key::escape) return false;
+    }
+}
+
+int BottomRow::choose(const std::uint8_t* hotKeys, int count) {
+    for (;;) {
+        KeyCode key = waitKey();
+        if (key == Key::escape || key == Key::ctrlO) return noChoice;
+        // Extended keys have a zero low byte and never match a letter.
+        if (key > 0xFF) continue;
+        auto k = static_cast<std::uint8_t>(upper(key));
+        for (int i = 0; i < count; ++i)
+            if (hotKeys[i] == k && k != noHotKey) return i;
+    }
+}
+
+// The line is edited at its end only, so Delete takes back a character as
+// Backspace does: a BBS terminal's Backspace key may send the rubout that
+// means Delete.
+std::string BottomRow::readLine(const char* prompt, std::size_t longest) {
+    clear();
+    theScreen->print("  %s", prompt);
+    CursorPos start;
+    std::string line;
+    for (;;) {
+        KeyCode key = waitKey();
+        if (key == Key::enter || key == Key::ctrlJ) return line;
+        if (key == Key::escape) return std::string();
+        if (key == Key::backspace || key == Key::rubout || key == Key::del) {
+            if (line.empty()) continue;
+            line.pop_back();
+            auto col = static_cast<std::uint8_t>(start.col + line.size());
+            theScreen->gotoXY(col, start.row);
+            theScreen->putString(" ");
+            theScreen->gotoXY(col, start.row);
+            continue;
+        }
+        // Control characters and extended keys (cursor keys, F-keys) are
+        // never typed into the line.
+        if (key < ' ' || key > 0xFF || line.size() >= longest) continue;
+        char typed[2] = {static_cast<char>(key), '\0'};
+        line += typed[0];
+        theScreen->putString(typed);
+    }
+}
+
+void BottomRow::show(const char* text) { theScreen->printCentered(rowIndex(), color(), "%s", text); }

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/key_codes.h"
+#include "host/types.h"
+#include "terminal/cursor_pos.h"
+
+// The bottom row lent to a question, the menu bar, a prompt or a message:
+// drawn in the [MENUBAR] colour, and given back with the colour (and the
+// cursor, unless it is to stay) as they were and the status line due to
+// be drawn over it. Waiting for a key sleeps until one comes.
+class BottomRow {
+public:
+    // What a choice's item without a letter has; Esc ends a choice first,
+    // so such an item can never be chosen.
+    static constexpr std::uint8_t noHotKey = Key::escape;
+    static constexpr int noChoice = -1;
+
+    enum class Cursor : bool { stays, restored };
+    enum class Enter : bool { no, yes };
+
+    explicit BottomRow(Cursor cursor = Cursor::restored);
+    ~BottomRow();
+    BottomRow(const BottomRow&) = delete;
+    BottomRow& operator=(const BottomRow&) = delete;
+
+    // Clears the row in its colour, the cursor at its start, for what is
+    // drawn on it next.
+    void clear();
+    // Asks the language entry text, answered by the first letters of the
+    // yes and no entries; the capital of the two marks what Enter gives,
+    // Esc is no. True for yes.
+    bool askYesNo(int text, Enter enterGives);
+    // Waits for one of count hot keys (upper case) of what the row shows:
+    // the index of the first that the key, upper-cased, matches; noChoice
+    // after Esc or Ctrl-O.
+    int choose(const std::uint8_t* hotKeys, int count);
+    // Shows prompt and the line typed after it, at most longest characters:
+    // Enter ends it; Backspace or Delete takes back the last character; Esc
+    // cancels and gives an empty line.
+    std::string readLine(const char* prompt, std::size_t longest);
+    // Shows text centred on the row.
+    void show(const char* text);
+    // The next key, the host sleeping until it comes.
+    KeyCode waitKey();
+
+    static TextAttr color();
+
+private:
+    TextAttr savedColor;
+    CursorPos savedCursor;  // read as the row is borrowed
+    bool restoreCursor;
+};
