@@ -5,6 +5,8 @@
 
 #include "app/bottom_row.h"
 #include "app/status_line.h"
+#include "config/language_table.h"
+#include "config/settings.h"
 #include "editor/message_editor.h"
 #include "host/dos_file.h"
 #include "host/host_services.h"
@@ -15,11 +17,6 @@ namespace {
 constexpr int receiveFunction = 33;
 constexpr std::size_t nameStart = TransferLog::tagLength;
 constexpr int chunk = 256;
-
-// The host waits for the caller's upload and ends the receive on these
-// keys; the caller has to know both before the protocol takes the line.
-const char* const uploadPrompt = "Start your upload now. To cancel: Ctrl-X five times or Esc twice.";
-const char* const refusedMessage = "Upload refused: the file is larger than this BBS takes.";
 
 bool isNumber(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
@@ -64,7 +61,10 @@ bool receiveFile(const char* systemPath) {
     std::string logName = std::string(systemPath) + "Quorvex.LOG";
     // An old log must never make a failed transfer insert an old file.
     DosFile::remove(logName.c_str());
-    BottomRow().show(uploadPrompt);
+    // The host waits for the caller's upload and ends the receive on the
+    // keys it names; the caller has to know both before the protocol takes
+    // the line.
+    BottomRow().show(getText(LanguageTable::uploadPromptText));
     std::string parameters = "/D /F=" + target + " /L=" + logName;
     HostMenuFunction(receiveFunction, parameters.c_str());
 
@@ -78,7 +78,7 @@ bool receiveFile(const char* systemPath) {
     if (!read) return true;
     std::string name = receivedFileName(line);
     if (line.compare(0, nameStart, TransferLog::refusedTag) == 0) {
-        theStatusLine->showMessage(refusedMessage);
+        theStatusLine->showMessage(getText(LanguageTable::uploadRefusedText));
     } else if (!name.empty()) {
         insertReceived(name);
         DosFile::remove(name.c_str());

@@ -43,6 +43,10 @@ public:
         // How much of a file too big for the text went in: its first %u is
         // the lines taken, its second the lines of the file.
         fileCutText = 29,
+        // Before a file receive: how to start and how to cancel the upload.
+        uploadPromptText = 30,
+        // An upload the BBS refused as larger than it takes.
+        uploadRefusedText = 31,
         entryCount
     };
     static constexpr int requiredCount = leaveQuestion;
@@ -57,6 +61,8 @@ public:
     static constexpr Optional optionalEntries[] = {
         {leaveQuestion, "Leave without saving the message?"},
         {fileCutText, "Inserted %u of %u lines: the rest did not fit."},
+        {uploadPromptText, "Start your upload now. To cancel: Ctrl-X five times or Esc twice."},
+        {uploadRefusedText, "Upload refused: the file is larger than this BBS takes."},
     };
 
     LanguageTable() = default;
