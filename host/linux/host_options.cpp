@@ -55,12 +55,21 @@ std::string setSocket(HostOptions& o, const std::string& value) {
     return setLine(o, HostOptions::Line::socket);
 }
 
+// A BBS passes what the caller set (Synchronet's rows go from 8 to 999): a
+// number outside the range the editor draws is brought into it, never
+// refused, which would abort every post of that caller.
 std::string setScreenLength(HostOptions& o, const std::string& value) {
+    constexpr long low = HostValues::minScreenLength, high = HostValues::maxScreenLength;
     long n = 0;
-    std::string why =
-        setNumber(value, HostValues::minScreenLength, HostValues::maxScreenLength, n, "screen length");
-    if (why.empty()) o.screenLength = static_cast<int>(n);
-    return why;
+    if (!parseNumber(value, 0, 99999, n))
+        return "bad screen length (a number; " + std::to_string(low) + " to " + std::to_string(high) +
+               " are used): " + value;
+    long used = n < low ? low : n > high ? high : n;
+    if (used != n)
+        o.notes.push_back("Screen length " + value + " taken as " + std::to_string(used) + " (" +
+                          std::to_string(low) + " to " + std::to_string(high) + ").");
+    o.screenLength = static_cast<int>(used);
+    return {};
 }
 
 std::string setSpeed(HostOptions& o, const std::string& value) {
@@ -143,7 +152,9 @@ const OptionSpec hostOptions[] = {
          o.language = v;
          return std::string();
      }},
-    {"--screen-length", "N", "the caller's screen lines, 3 to 255 (default: 24)", setScreenLength},
+    {"--screen-length", "N",
+     "the caller's screen lines, 3 to 255; others are\nbrought into that range (default: 24)",
+     setScreenLength},
     {"--emulation", "ansi|avatar|none", "the caller's terminal (default: none)", setEmulation},
     {"--speed", "N", "the connection speed, 0 to 2147483647 (default: 38400)", setSpeed},
     {"--host-config", "FILE", "the host's own settings",

@@ -36,6 +36,9 @@ public:
     std::optional<std::uint16_t> emulationFlags;
     std::optional<std::int32_t> speed;
     HostValues::Rubout rubout = HostValues::Rubout::ask;
+    // What the host log is to say of the options taken (a value brought
+    // into its range).
+    std::vector<std::string> notes;
     // Every argument that is not a host option, in order (argv[0] excluded).
     std::vector<std::string> editorArgs;
 

@@ -115,6 +115,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     std::string error;
     if (!host.start(error)) return refuse(error);
     for (const std::string& line : drop.refused) host.log(0, line.c_str());
+    for (const std::string& line : options.notes) host.log(0, line.c_str());
     // The caller's window, when the telnet client tells it, sizes the screen
     // unless the command line fixed it.
     int rows = host.askWindowRows(windowSizeWaitMs);

@@ -1,6 +1,7 @@
 // What a sysop meets first: the usage and version a Debian tool prints, the
 // manual page, and the complaints about a bad command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -75,6 +76,16 @@ TEST(CommandLine, HelpGivesRangesFilesAndExitStatuses) {
     }
 }
 
+// Synchronet passes the caller's rows as set, up to 999: the editor runs.
+TEST(CommandLine, AScreenLengthBeyondTheRangeStillRuns) {
+    EditorSession s;
+    ASSERT_TRUE(s.start({"--screen-length", "999"}));
+    ASSERT_TRUE(s.waitForAnyRow("Quote")) << s.dump();
+    s.hangUp();
+    ASSERT_TRUE(s.waitExit(3000));
+    EXPECT_TRUE(WIFEXITED(s.exitStatus()) && WEXITSTATUS(s.exitStatus()) == 0) << s.exitStatus();
+}
+
 // Each complaint says what it enforces.
 TEST(CommandLine, ComplaintsSayWhatIsWanted) {
     EditorSession node;
@@ -82,7 +93,7 @@ TEST(CommandLine, ComplaintsSayWhatIsWanted) {
         std::vector<std::string> args;
         std::string said;
     } bad[] = {
-        {{"--screen-length", "0"}, "bad screen length (3 to 255): 0"},
+        {{"--screen-length", "many"}, "bad screen length (a number; 3 to 255 are used): many"},
         {{"--speed", "-1"}, "bad speed (0 to 2147483647): -1"},
         {{"--system-dir", node.path("MSGINF")}, "not a directory: " + node.path("MSGINF")},
         {{"--system-dir", node.path("none")}, "no such directory: " + node.path("none")},

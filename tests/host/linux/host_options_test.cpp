@@ -98,6 +98,28 @@ TEST(HostOptions, TheLinesProtocolAndCharacterSet) {
     }
 }
 
+// What a BBS passes for the caller's rows is brought into the range the
+// editor draws, never refused, and the log says so.
+TEST(HostOptions, ScreenLengthsOutsideTheRangeAreBroughtIntoIt) {
+    struct Case {
+        const char* given;
+        int used;
+        bool noted;
+    } cases[] = {{"999", 255, true}, {"256", 255, true}, {"255", 255, false}, {"8", 8, false},
+                 {"3", 3, false},    {"2", 3, true},     {"0", 3, true}};
+    for (const Case& c : cases) {
+        Parsed p = parse({"--screen-length", c.given});
+        ASSERT_TRUE(p.ok) << c.given << ": " << p.options.error();
+        EXPECT_EQ(p.options.screenLength, c.used) << c.given;
+        ASSERT_EQ(p.options.notes.size(), c.noted ? 1u : 0u) << c.given;
+        if (c.noted) {
+            EXPECT_NE(p.options.notes[0].find(std::string(c.given) + " taken as " + std::to_string(c.used)),
+                      std::string::npos)
+                << p.options.notes[0];
+        }
+    }
+}
+
 TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
     struct Case {
         std::vector<const char*> args;
@@ -111,7 +133,7 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--speed", "fast"}, "fast"},
         {{"--speed", "-5"}, "-5"},
         {{"--speed", "99999999999"}, "99999999999"},
-        {{"--screen-length", "0"}, "0"},
+        {{"--screen-length", "-1"}, "-1"},
         {{"--screen-length", "24x"}, "24x"},
         {{"--emulation", "vt100"}, "vt100"},
         {{"--rubout", "left"}, "left"},
