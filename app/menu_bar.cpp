@@ -37,12 +37,13 @@ bool quotesHeld() { return theEditor && theEditor->quoteList->lineCount() > 0; }
 
 }  // namespace
 
-MenuColors::MenuColors(TextAttr c)
+MenuColors::MenuColors(TextAttr c, std::optional<std::uint8_t> hotForeground)
     : bracketColor(c & 0x77),
-      hotkeyColor(static_cast<TextAttr>((c & 0xF0) | 0x08 | ((c & 0x70) >> 4))),
+      hotkeyColor(static_cast<TextAttr>(
+          (c & 0xF0) | (hotForeground ? (*hotForeground & 0x0F) : 0x08 | ((c & 0x70) >> 4)))),
       textColor(c) {}
 
-MenuBar::MenuBar() : colors(BottomRow::color()) {}
+MenuBar::MenuBar() : colors(BottomRow::color(), theSettings->hotKeyForeground) {}
 
 bool MenuBar::isShown(Command command) {
     switch (command) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "host/types.h"
 
 // The three colours of the menu bar, derived from the [MENUBAR] colour.
 struct MenuColors {
-    explicit MenuColors(TextAttr c);
+    // hotForeground: the hot letters' foreground, else the bright form of
+    // the background.
+    explicit MenuColors(TextAttr c, std::optional<std::uint8_t> hotForeground = std::nullopt);
     TextAttr bracketColor;
     TextAttr hotkeyColor;
     TextAttr textColor;

@@ -47,14 +47,15 @@ enum class Variable {
     bannerText,
     rubout,
     lineCodes,
-    altF1  // ... altF1 + 9
+    hForeground,  // [MENUBAR]: the hot letters' colour
+    altF1         // ... altF1 + 9
 };
 
 constexpr const char* variableNames[] = {
     "ROW",        "COLUMN",     "FOREGROUND", "BACKGROUND",     "LENGTH",     "QFOREGROUND", "QBACKGROUND",
     "FASTSCROLL", "INSERTMODE", "ADDTAG",     "ALLOWFULLQUOTE", "STOPBANNER", "LOGGING",     "PRINTER",
-    "BANNERTEXT", "RUBOUT",     "LINECODES",  "ALT-F1",         "ALT-F2",     "ALT-F3",      "ALT-F4",
-    "ALT-F5",     "ALT-F6",     "ALT-F7",     "ALT-F8",         "ALT-F9",     "ALT-F10",
+    "BANNERTEXT", "RUBOUT",     "LINECODES",  "HFOREGROUND",    "ALT-F1",     "ALT-F2",      "ALT-F3",
+    "ALT-F4",     "ALT-F5",     "ALT-F6",     "ALT-F7",         "ALT-F8",     "ALT-F9",      "ALT-F10",
 };
 
 constexpr const char* colourNames[] = {"BLACK", "BLUE", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "WHITE"};
@@ -167,7 +168,9 @@ void applyImport(Settings& s, Variable v, const char* value) {
 }
 
 void apply(Settings& s, int section, Variable v, const char* value) {
-    if (section < Settings::itemCount)
+    if (section == Settings::menuBar && v == Variable::hForeground)
+        s.hotKeyForeground = parseColour(value);
+    else if (section < Settings::itemCount)
         applyToItem(s.items[section], v, value);
     else if (section == generalSection)
         applyGeneral(s, v, value);

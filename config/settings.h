@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "config/language_table.h"
 #include "config/screen_item.h"
@@ -57,6 +58,9 @@ public:
     // The ANSI caller's terminal has insert and delete line, so the ANSI
     // driver can scroll a band of rows.
     bool lineCodes = false;
+    // The menu bar's hot letters on the bar's background; none: the bright
+    // form of that background.
+    std::optional<std::uint8_t> hotKeyForeground;
     bool rawKeys = false;
     bool isSysop = false;
     std::int16_t textCapacity = 0;

@@ -62,6 +62,20 @@ TEST(MenuColorsTest, DerivedFromTheMenuBarColour) {
         EXPECT_EQ(colors.hotkeyColor, k.hotkey) << int(k.c);
         EXPECT_EQ(colors.textColor, k.c);
     }
+    // With HFOREGROUND the letter takes that colour on the bar's background.
+    EXPECT_EQ(MenuColors(0x0E, 0x0F).hotkeyColor, 0x0F);
+    EXPECT_EQ(MenuColors(0x9E, 0x0C).hotkeyColor, 0x9C);
+}
+
+TEST_F(AppTest, HotLettersTakeTheirColourFromTheMenuBarSection) {
+    ini("[MENUBAR]\nFOREGROUND = +BROWN\nBACKGROUND = BLACK\nHFOREGROUND = +CYAN\n");
+    host.typeLocal("\x0f", 10);
+    holdUntil(30);
+    runEditor();
+    ASSERT_EQ(bottomRow(), always);
+    EXPECT_EQ(host.console().cell(3, 23).attr, 0x0B);  // S
+    EXPECT_EQ(host.console().cell(5, 23).attr, 0x0E);  // ave
+    EXPECT_TRUE(logLinesWith("unknown").empty());
 }
 
 TEST_F(AppTest, MenuHotKeyStandsOutInItsColours) {
@@ -81,6 +95,10 @@ TEST_F(AppTest, MenuHotKeyStandsOutInItsColours) {
 const std::uint32_t xtermPalette[16] = {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd,
                                         0x00cdcd, 0xe5e5e5, 0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00,
                                         0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
+// The VGA text palette, as SyncTERM shows it.
+const std::uint32_t vgaPalette[16] = {0x000000, 0xaa0000, 0x00aa00, 0xaa5500, 0x0000aa, 0xaa00aa,
+                                      0x00aaaa, 0xaaaaaa, 0x555555, 0xff5555, 0x55ff55, 0xffff55,
+                                      0x5555ff, 0xff55ff, 0x55ffff, 0xffffff};
 const std::uint32_t puttyPalette[16] = {0x000000, 0xbb0000, 0x00bb00, 0xbbbb00, 0x0000bb, 0xbb00bb,
                                         0x00bbbb, 0xbbbbbb, 0x555555, 0xff5555, 0x55ff55, 0xffff55,
                                         0x5555ff, 0xff55ff, 0x55ffff, 0xffffff};
@@ -111,8 +129,8 @@ double shownContrast(const std::uint32_t* palette, TextAttr attr) {
 }
 
 // With the shipped settings the bar's hot letters can be read on an ANSI
-// terminal in either palette (they were bright white on light grey), and
-// so can its texts.
+// terminal in each common palette (4.5:1, the guidelines' bar for text),
+// and so can its texts.
 TEST_F(AppTest, ShippedMenuBarIsReadableInCommonPalettes) {
     ini(fileContents(QUORVEX_SOURCE_DIR "/dist/Quorvex.INI"));
     host.typeLocal("\x0f", 10);
@@ -121,9 +139,9 @@ TEST_F(AppTest, ShippedMenuBarIsReadableInCommonPalettes) {
     ASSERT_EQ(bottomRow(), always);
     TextAttr letter = host.console().cell(3, 23).attr;  // S
     TextAttr text = host.console().cell(5, 23).attr;    // ave
-    for (const std::uint32_t* palette : {xtermPalette, puttyPalette}) {
-        SCOPED_TRACE(palette == xtermPalette ? "xterm" : "PuTTY");
-        EXPECT_GE(shownContrast(palette, letter), 2.5);
+    for (const std::uint32_t* palette : {xtermPalette, puttyPalette, vgaPalette}) {
+        SCOPED_TRACE(palette == xtermPalette ? "xterm" : palette == vgaPalette ? "VGA" : "PuTTY");
+        EXPECT_GE(shownContrast(palette, letter), 4.5);
         EXPECT_GE(shownContrast(palette, text), 7.0);
     }
 }
