@@ -244,7 +244,7 @@ protected:
     void fillTo(int chars) {
         std::string s;
         while (static_cast<int>(s.size()) < chars) s += std::string(59, 'w') + "\n";
-        s.resize(chars);
+        s.resize(static_cast<std::size_t>(chars));
         ASSERT_TRUE(editor->message->insertString(s.c_str()));
     }
 };
@@ -374,7 +374,9 @@ protected:
         Console caller(25);
         caller.write(host.wire);
         for (int i = 0; i < 21; ++i)
-            EXPECT_EQ(caller.rowText(1 + i), i < static_cast<int>(rows.size()) ? rows[i] : "") << "row " << i;
+            EXPECT_EQ(caller.rowText(1 + i),
+                      i < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(i)] : "")
+                << "row " << i;
     }
     std::size_t bytesFor(KeyCode key) {
         std::size_t before = host.wire.size();

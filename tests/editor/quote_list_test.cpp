@@ -36,7 +36,9 @@ protected:
         for (int i = 0; i < n - 1; ++i) list.append(("line " + std::to_string(i) + "\n").c_str());
         list.append("");
     }
-    std::string paneRow(int r) { return trimmed(window.shadowRows[14 + r]->wantedText); }
+    std::string paneRow(int r) {
+        return trimmed(window.shadowRows[static_cast<std::size_t>(14 + r)]->wantedText);
+    }
 
     ScriptedHost host;
     Screen screen;

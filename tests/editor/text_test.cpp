@@ -26,7 +26,7 @@ TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows) {
     EXPECT_EQ(t.rows.rowCount(), 0);
     EXPECT_EQ(t.rowText(0), nullptr);
     t.drawWindow();
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(window->shadowRows[i]->blank) << "row " << i;
         EXPECT_EQ(std::string(window->shadowRows[i]->wantedText), std::string(20, ' '));
     }

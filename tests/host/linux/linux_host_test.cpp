@@ -53,7 +53,8 @@ protected:
     std::string callerSees() {
         std::string out;
         char buf[4096];
-        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;) out.append(buf, n);
+        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
         return out;
     }
     void hangUp() {
