@@ -14,6 +14,7 @@
 #include "host/scripted/scripted_host.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
+#include "tests/support/fresh_dir.h"
 
 namespace {
 
@@ -98,14 +99,14 @@ TEST_F(EditorTest, RunStopsAtTheFirstCommand) {
 
 TEST_F(EditorTest, LayoutOfATwentyOneRowWindow) {
     const char* lang = "editor_test_lang";
-    std::filesystem::path dir = std::filesystem::temp_directory_path();
+    std::filesystem::path dir = freshDir("editor_test_");
     {
         std::ofstream f(dir / (std::string(lang) + ".LNG"), std::ios::binary);
         for (int i = 0; i < 28; ++i)
             f << (i == 13 ? "Quoted message" : "text " + std::to_string(i)) << ";\r\n";
     }
     EXPECT_TRUE(host.run([&] { settings.language.loadLanguage((dir.string() + "/").c_str(), lang); }));
-    std::filesystem::remove(dir / (std::string(lang) + ".LNG"));
+    std::filesystem::remove_all(dir);
 
     EXPECT_EQ(editor->window->height, 21);
     EXPECT_EQ(editor->message->windowHeight, 21);

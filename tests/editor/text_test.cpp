@@ -11,6 +11,7 @@
 #include "editor/status_sink.h"
 #include "tests/editor/text_fixture.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/fresh_dir.h"
 
 namespace {
 
@@ -129,10 +130,7 @@ struct TextFileTest : TextFixture {
     RecordingSink sink;
 
     TextFileTest() {
-        dir = fs::temp_directory_path() /
-              ("text_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = freshDir("text_file_test_");
         std::ofstream lng(dir / "x.LNG", std::ios::binary);
         for (int i = 0; i < 28; ++i) lng << "text " << i << ";\r\n";
         lng.close();
