@@ -444,7 +444,7 @@ void Application::importOrMacro(int n) {
         insertFile(file);
         return;
     }
-    const std::string& macro = HostData().altFunctionMacros[n];
+    const std::string& macro = HostData().altFunctionMacros[static_cast<std::size_t>(n)];
     if (macro.empty() || macro[0] != '`') return;
     HostCopyText(macro.c_str() + 1, pendingKeys, nameCapacity - 1);
     pendingPos = 0;

@@ -12,7 +12,7 @@ constexpr char endOfFile = 0x1A;
 constexpr char label[] = "Quorvex draft ";
 constexpr std::size_t checksumDigits = 8;
 // A draft is at most a full text; anything much larger is not one.
-constexpr std::size_t largestDraft = 256 * 1024;
+constexpr std::size_t largestDraft = std::size_t{256} * 1024;
 
 std::uint32_t checksum(const char* bytes, std::size_t n) {
     std::uint32_t crc = 0xFFFFFFFFu;

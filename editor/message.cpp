@@ -17,7 +17,7 @@ bool Message::quotePrefix(std::int16_t row, char* out) {
     bool found = mark > 0;
     int scanned = found ? mark : std::min<int>(n, 8);
     if (out) {
-        std::memcpy(out, start, scanned);
+        std::memcpy(out, start, static_cast<std::size_t>(scanned));
         out[scanned] = ' ';
         out[scanned + 1] = 0;
     }
@@ -43,7 +43,7 @@ bool Message::insertChar(std::uint8_t c) {
     std::uint16_t oldLength = length;
     if (!openGap(static_cast<std::uint16_t>(p + 1))) return false;
     buffer[cursor] = '\n';
-    std::memcpy(buffer + cursor + 1, prefix, p);
+    std::memcpy(buffer + cursor + 1, prefix, static_cast<std::size_t>(p));
     cursor += static_cast<std::uint16_t>(p + 1);
     bool done = keepTyped(oldCursor, oldLength, 0);
     settleCursor();

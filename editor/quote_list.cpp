@@ -19,7 +19,7 @@ QuoteList::~QuoteList() {
 bool QuoteList::grow() {
     if (capacity >= maxLines) return false;
     int newCapacity = lines == nullptr ? growth : (count / growth + 1) * growth;
-    void* p = std::realloc(lines, sizeof(char*) * newCapacity);
+    void* p = std::realloc(lines, sizeof(char*) * static_cast<std::size_t>(newCapacity));
     if (p == nullptr) return false;
     lines = static_cast<char**>(p);
     for (int i = count; i < newCapacity; ++i) lines[i] = nullptr;
@@ -58,7 +58,7 @@ bool QuoteList::popLast(char* dest) {
 void QuoteList::removeFirst() {
     if (count <= 0) return;
     std::free(lines[0]);
-    std::memmove(lines, lines + 1, sizeof(char*) * (count - 1));
+    std::memmove(lines, lines + 1, sizeof(char*) * static_cast<std::size_t>(count - 1));
     --count;
     lines[count] = nullptr;
 }

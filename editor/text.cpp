@@ -273,7 +273,7 @@ void Text::placeInRow(std::uint8_t column, std::int16_t row) {
     if (column < n)
         cursor = start + column;
     else
-        cursor = n > 0 ? start + n - 1 : start;
+        cursor = n > 0 ? static_cast<std::uint16_t>(start + n - 1) : start;
 }
 
 bool Text::scrollDownOne() {
@@ -292,8 +292,8 @@ bool Text::scrollUpOne() {
     if (topRow <= 0) return false;
     if (theSettings->fastScroll) {
         int d = std::min<int>(windowHeight - 1, topRow);
-        topRow -= d;
-        cursorRowInWindow += d;
+        topRow -= static_cast<std::int16_t>(d);
+        cursorRowInWindow += static_cast<std::uint8_t>(d);
     } else {
         --topRow;
         if (window) window->scrollDown(firstWindowRow, windowHeight);
@@ -310,7 +310,7 @@ bool Text::openGap(std::uint16_t n) {
 }
 
 void Text::removeRange(std::uint16_t from, std::uint16_t n) {
-    std::memmove(buffer + from, buffer + from + n, length - from - n);
+    std::memmove(buffer + from, buffer + from + n, static_cast<std::size_t>(length - from - n));
     std::memset(buffer + length - n, 0, n);
     length -= n;
 }

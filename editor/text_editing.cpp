@@ -174,7 +174,7 @@ bool Text::rowHome() {
 bool Text::rowEnd() {
     std::int16_t row = currentRow();
     std::uint16_t n = rows.rowLength(row, length);
-    if (n > 0) cursor = rows.rowStart(row) + n - 1;
+    if (n > 0) cursor = static_cast<std::uint16_t>(rows.rowStart(row) + n - 1);
     locateCursor();
     return true;
 }

@@ -18,8 +18,8 @@ inline bool validUtf8(const std::string& s) {
         int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : -1;
         if (more < 0 || i + static_cast<std::size_t>(more) >= s.size()) return false;
         for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += more + 1;
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
+        i += static_cast<std::size_t>(more) + 1;
     }
     return true;
 }

@@ -62,7 +62,8 @@ inline void runText(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t flags = data[0];
     const std::uint8_t width = static_cast<std::uint8_t>(1 + data[1] % 79);
     const std::uint8_t height = static_cast<std::uint8_t>(1 + data[2] % 22);
-    const std::size_t fileSize = std::min<std::size_t>(data[3] | data[4] << 8, size - 5);
+    const std::size_t fileSize =
+        std::min<std::size_t>(static_cast<std::size_t>(data[3] | data[4] << 8), size - 5);
     const std::string file(reinterpret_cast<const char*>(data + 5), fileSize);
     const std::uint8_t* keys = data + 5 + fileSize;
     const std::uint8_t* keysEnd = data + size;

@@ -9,12 +9,12 @@ Console::Console(int rows) : rowCount(std::max(rows, 1)), cells(static_cast<std:
 const Console::Cell& Console::cell(int col, int row) const {
     col = std::clamp(col, 0, width - 1);
     row = std::clamp(row, 0, rowCount - 1);
-    return cells[static_cast<std::size_t>(row) * width + col];
+    return cells[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(col)];
 }
 
 void Console::setCell(int col, int row, Cell c) {
     if (col < 0 || col >= width || row < 0 || row >= rowCount) return;
-    cells[static_cast<std::size_t>(row) * width + col] = c;
+    cells[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(col)] = c;
 }
 
 void Console::setCursor(int col, int row) {

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "host/host.h"
@@ -26,8 +25,6 @@ __attribute__((format(printf, 1, 0))) void formatInto(const char* format, va_lis
     std::vsnprintf(big.data(), big.size(), format, args);
     sink(big.data(), static_cast<std::size_t>(n));
 }
-
-char formatBuffer[4352];  // the host's buffer behind HostFormat
 
 }  // namespace
 
@@ -68,14 +65,6 @@ void HostLog(int level, const char* format, ...) {
     formatInto(format, args,
                [&](const char* s, std::size_t n) { currentHost().log(level, std::string(s, n).c_str()); });
     va_end(args);
-}
-
-const char* HostFormat(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(formatBuffer, sizeof formatBuffer, format, args);
-    va_end(args);
-    return formatBuffer;
 }
 
 std::uint32_t HostFreeMemory() { return currentHost().freeMemory(); }

@@ -20,8 +20,6 @@ void HostInputLine(char* buffer, int max, int mode);
 int HostDisplayFile(const char* name, int a, int b);
 void HostMenuFunction(int function, const char* parameters);
 void HostLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The text in a host buffer, valid until the next call.
-const char* HostFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::uint32_t HostFreeMemory();
 // Copies at most capacity - 1 characters and a terminator; returns dest.
 char* HostCopyText(const char* source, char* dest, int capacity);

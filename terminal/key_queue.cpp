@@ -13,7 +13,7 @@ bool KeyQueue::push(KeyCode k) {
 KeyCode KeyQueue::pop() {
     KeyCode k = buffer[0];
     if (count == 0) return 0;
-    for (int i = 1; i <= count; ++i) buffer[i - 1] = buffer[i];
+    for (std::size_t i = 1; i <= count; ++i) buffer[i - 1] = buffer[i];
     --count;
     return k;
 }

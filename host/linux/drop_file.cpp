@@ -112,7 +112,7 @@ bool DropFile::load(const std::string& path) {
         }
     }
     bool readError = std::ferror(f) != 0;
-    std::fclose(f);
+    static_cast<void>(std::fclose(f));  // only read: nothing to lose
     if (readError) {
         problem = "cannot read drop file " + path;
         return false;

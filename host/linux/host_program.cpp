@@ -126,6 +126,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     std::vector<std::string> args{programPath(argv[0])};
     args.insert(args.end(), options.editorArgs.begin(), options.editorArgs.end());
     std::vector<char*> editorArgv;
+    editorArgv.reserve(args.size() + 1);
     for (std::string& a : args) editorArgv.push_back(a.data());
     editorArgv.push_back(nullptr);
     int status = host.run([&] { return entry(static_cast<int>(args.size()), editorArgv.data()); });

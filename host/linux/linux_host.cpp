@@ -298,8 +298,8 @@ void LinuxHost::idleWait(std::int32_t ticks) {
     if (ticks > 0) until = std::min(until, nanosAtTick(ticksAt(now) + ticks));
     int ms = -1;  // nothing due: sleep until input or a signal
     if (until != noDeadline)
-        ms =
-            static_cast<int>(std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, 24 * 3600 * 1000));
+        ms = static_cast<int>(
+            std::clamp<std::int64_t>((until - now + 999999) / 1000000, 0, std::int64_t{24} * 3600 * 1000));
     if (line.wait(ms, signals.fd())) takeSignals();
     checkEnd(true);
 }
@@ -400,8 +400,11 @@ void LinuxHost::log(int, const char* text) {
     std::tm tm{};
     localtime_r(&t, &tm);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-    std::fprintf(f, "%s quorvex[%ld] %s\n", stamp, static_cast<long>(getpid()), one.c_str());
-    std::fclose(f);
+    bool written =
+        std::fprintf(f, "%s quorvex[%ld] %s\n", stamp, static_cast<long>(getpid()), one.c_str()) >= 0;
+    // A full disk shows only when the line is flushed: then it goes where
+    // a log that takes no line sends it.
+    if (std::fclose(f) != 0 || !written) systemLog(one);
 }
 
 void LinuxHost::toSyslog(const std::string& line) {

@@ -59,7 +59,7 @@ std::string LocalView::update(const Console& console, int statusRow, const std::
                 cell = {i < status.size() ? static_cast<std::uint8_t>(status[i]) : std::uint8_t(' '),
                         statusAttr};
             }
-            std::size_t at = static_cast<std::size_t>(r) * Console::width + c;
+            std::size_t at = static_cast<std::size_t>(r) * Console::width + static_cast<std::size_t>(c);
             if (known[at] && shown[at] == cell) continue;
             if (atRow != r || atCol != c) out += cup(c, r);
             if (cell.attr != sentAttr) {

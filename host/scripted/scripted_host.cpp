@@ -11,7 +11,7 @@ ScriptedHost::ScriptedHost(int displayRows) : Host(displayRows) {
 ScriptedHost::~ScriptedHost() = default;
 
 void ScriptedHost::queue(const std::string& bytes, bool remote, std::int32_t atTick) {
-    for (unsigned char c : bytes) script.push_back({atTick, remote, c, 0});
+    for (char c : bytes) script.push_back({atTick, remote, static_cast<unsigned char>(c), 0});
 }
 
 void ScriptedHost::typeCaller(const std::string& bytes, std::int32_t atTick) { queue(bytes, true, atTick); }

@@ -458,7 +458,7 @@ TEST_P(AltFunctionTest, ImportsOrTypes) {
     const AltFCase& c = GetParam();
     ini(std::string("[GENERAL]\nADDTAG = OFF\n") + c.iniText);
     put("imp.txt", "Imported\n");
-    if (c.macroSlot >= 0) host.values.altFunctionMacros[c.macroSlot] = c.macro;
+    if (c.macroSlot >= 0) host.values.altFunctionMacros[static_cast<std::size_t>(c.macroSlot)] = c.macro;
     host.pressLocal(c.key, 10);
     host.typeCaller("\x1a", 300);
     EXPECT_TRUE(runEditor());

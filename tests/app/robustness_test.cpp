@@ -272,7 +272,8 @@ class BareEntryTest : public AppTest,
 TEST_P(BareEntryTest, StaysOnItsRow) {
     const auto& [c, lineEnd] = GetParam();
     std::string file;
-    for (int n = 0; n < 28; ++n) file += languageTexts()[n] + (n == c.entry ? lineEnd : ";\n");
+    for (int n = 0; n < 28; ++n)
+        file += languageTexts()[static_cast<std::size_t>(n)] + (n == c.entry ? lineEnd : ";\n");
     put("Quorvex.LNG", file);
     ini("[GENERAL]\nADDTAG = OFF\n" + c.iniText);
     if (c.reply) put("sys/MSGTMP", "Original line one\nOriginal line two\n");
@@ -285,13 +286,14 @@ TEST_P(BareEntryTest, StaysOnItsRow) {
     holdUntil(35);
     runEditor();
     ASSERT_EQ(screen.size(), 24u);
-    EXPECT_EQ(screen[c.row], c.shown);
+    EXPECT_EQ(screen[static_cast<std::size_t>(c.row)], c.shown);
     // Nothing spilled onto the row below (or scrolled the screen).
     if (c.row + 1 < 24) {
-        EXPECT_EQ(screen[c.row + 1], c.below);
+        EXPECT_EQ(screen[static_cast<std::size_t>(c.row + 1)], c.below);
     }
     for (const char* end : {"\r", "\n"})
-        EXPECT_EQ(host.wire.find(languageTexts()[c.entry] + end), std::string::npos) << "a line end went out";
+        EXPECT_EQ(host.wire.find(languageTexts()[static_cast<std::size_t>(c.entry)] + end), std::string::npos)
+            << "a line end went out";
 }
 
 const std::string headerFields =

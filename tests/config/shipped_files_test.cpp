@@ -118,7 +118,10 @@ TEST(ShippedDemo, MessageToAnswerIsAPlausibleDosText) {
     for (std::size_t at = msg.find("\r\n"); at != std::string::npos; at = msg.find("\r\n", at + 2)) ++lines;
     EXPECT_GE(lines, 20u);
     EXPECT_LE(lines, 40u);
-    for (unsigned char c : msg) EXPECT_TRUE(c >= 32 || c == '\r' || c == '\n') << int(c);
+    for (char ch : msg) {
+        auto c = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(c >= 32 || c == '\r' || c == '\n') << int(c);
+    }
     EXPECT_EQ(shownLines(bytes(dist + "demo/node1/MSGINF")).size(), 6u);
 }
 

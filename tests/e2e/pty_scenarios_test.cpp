@@ -139,7 +139,8 @@ TEST(PtySession, NoToTheLeaveQuestionGoesBackToTheTextAsItWas) {
     s.settle();
     EXPECT_EQ(screen.cursorRow(), row);
     EXPECT_EQ(screen.cursorCol(), col);
-    for (int r = 0; r < CallerScreen::rows; ++r) EXPECT_EQ(screen.row(r), before[r]) << "row " << r;
+    for (int r = 0; r < CallerScreen::rows; ++r)
+        EXPECT_EQ(screen.row(r), before[static_cast<std::size_t>(r)]) << "row " << r;
 
     s.send(", all of it\x1a");
     ASSERT_TRUE(s.waitExit(3000)) << s.dump();

@@ -14,6 +14,7 @@
 #include "host/scripted/scripted_host.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
+#include "tests/support/fresh_dir.h"
 
 namespace {
 
@@ -98,14 +99,14 @@ TEST_F(EditorTest, RunStopsAtTheFirstCommand) {
 
 TEST_F(EditorTest, LayoutOfATwentyOneRowWindow) {
     const char* lang = "editor_test_lang";
-    std::filesystem::path dir = std::filesystem::temp_directory_path();
+    std::filesystem::path dir = freshDir("editor_test_");
     {
         std::ofstream f(dir / (std::string(lang) + ".LNG"), std::ios::binary);
         for (int i = 0; i < 28; ++i)
             f << (i == 13 ? "Quoted message" : "text " + std::to_string(i)) << ";\r\n";
     }
     EXPECT_TRUE(host.run([&] { settings.language.loadLanguage((dir.string() + "/").c_str(), lang); }));
-    std::filesystem::remove(dir / (std::string(lang) + ".LNG"));
+    std::filesystem::remove_all(dir);
 
     EXPECT_EQ(editor->window->height, 21);
     EXPECT_EQ(editor->message->windowHeight, 21);
@@ -244,7 +245,7 @@ protected:
     void fillTo(int chars) {
         std::string s;
         while (static_cast<int>(s.size()) < chars) s += std::string(59, 'w') + "\n";
-        s.resize(chars);
+        s.resize(static_cast<std::size_t>(chars));
         ASSERT_TRUE(editor->message->insertString(s.c_str()));
     }
 };
@@ -374,7 +375,9 @@ protected:
         Console caller(25);
         caller.write(host.wire);
         for (int i = 0; i < 21; ++i)
-            EXPECT_EQ(caller.rowText(1 + i), i < static_cast<int>(rows.size()) ? rows[i] : "") << "row " << i;
+            EXPECT_EQ(caller.rowText(1 + i),
+                      i < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(i)] : "")
+                << "row " << i;
     }
     std::size_t bytesFor(KeyCode key) {
         std::size_t before = host.wire.size();

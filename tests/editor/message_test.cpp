@@ -93,7 +93,8 @@ TEST_F(MessageTest, DrawsQuotedRowsInTheirColour) {
     fill(m, "> quoted\n12345678>x\nabc\n");
     m.drawWindow();
     const TextAttr expected[] = {quoteColour, 0x07, 0x07, 0x07, 0x07};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(window->shadowRows[i]->wantedAttr, expected[i]) << "row " << i;
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(window->shadowRows[i]->wantedAttr, expected[i]) << "row " << i;
     EXPECT_EQ(std::string(window->shadowRows[0]->wantedText, 8), "> quoted");
     EXPECT_TRUE(window->shadowRows[4]->blank);
 }

@@ -12,6 +12,7 @@
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
 #include "terminal/shadow_window.h"
+#include "tests/support/fresh_dir.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ protected:
         for (int i = 0; i < n - 1; ++i) list.append(("line " + std::to_string(i) + "\n").c_str());
         list.append("");
     }
-    std::string paneRow(int r) { return trimmed(window.shadowRows[14 + r]->wantedText); }
+    std::string paneRow(int r) {
+        return trimmed(window.shadowRows[static_cast<std::size_t>(14 + r)]->wantedText);
+    }
 
     ScriptedHost host;
     Screen screen;
@@ -93,12 +96,10 @@ TEST_F(QuoteListTest, PopLastCutsALongLineToItsBuffer) {
 
 class QuoteFile : public QuoteListTest {
 protected:
-    ~QuoteFile() override { std::filesystem::remove(path); }
+    ~QuoteFile() override { std::filesystem::remove_all(dir); }
     void write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("quote_list_") +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"))
-                           .string();
+    std::filesystem::path dir = freshDir("quote_list_");
+    std::string path = (dir / "quotes.txt").string();
 };
 
 TEST_F(QuoteFile, LoadsLinesAndEndsWithAnEmptyLine) {

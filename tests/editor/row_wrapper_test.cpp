@@ -26,7 +26,8 @@ std::vector<std::uint16_t> wrapAll(std::string& text, int width, std::uint16_t c
                        static_cast<std::uint8_t>(width));
     int last = wrapper.wrap(0, static_cast<std::int32_t>(text.size()) + 16);
     for (int i = capacity; i < capacity + 4; ++i)
-        EXPECT_EQ(starts[i], 0xFFFF) << "entry " << i << " written past the capacity";
+        EXPECT_EQ(starts[static_cast<std::size_t>(i)], 0xFFFF)
+            << "entry " << i << " written past the capacity";
     if (cut) *cut = wrapper.cutOffset();
     text.assign(buffer.data(), text.size());
     return {starts.begin(), starts.begin() + last + 1};

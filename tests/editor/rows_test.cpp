@@ -21,7 +21,7 @@ TEST_F(RowsTest, ClearedIndexHasNoRows) {
     rows.clear();
     EXPECT_EQ(rows.rowCount(), 0);
     EXPECT_FALSE(rows.hasRow(0));
-    for (std::uint16_t n : {0, 1, 500}) {
+    for (std::uint16_t n : std::initializer_list<std::uint16_t>{0, 1, 500}) {
         EXPECT_EQ(rows.rowStart(0), 0);
         EXPECT_EQ(rows.rowLength(0, n), 0);
     }

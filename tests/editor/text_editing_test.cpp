@@ -47,7 +47,8 @@ TEST_F(Editing, TabAdvancesToTheNextStop) {
             fill(t, row + "\n", static_cast<std::uint16_t>(c.column));
             ASSERT_EQ(t.cursorColumn, c.column);
             keys(t, {'\t'});
-            std::string expected = row + std::string(c.blanks > 0 ? c.blanks : 0, ' ') + "\n";
+            std::string expected =
+                row + std::string(static_cast<std::size_t>(c.blanks > 0 ? c.blanks : 0), ' ') + "\n";
             EXPECT_EQ(content(t), expected) << "column " << c.column;
             EXPECT_EQ(t.needsRedraw, c.blanks > 0) << "column " << c.column;
             EXPECT_EQ(t.cursor, c.column + (c.blanks > 0 ? c.blanks : 0));

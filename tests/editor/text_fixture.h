@@ -96,6 +96,6 @@ struct TextFixture : ::testing::Test {
         for (KeyCode k : ks) EXPECT_EQ(t.handleKey(k), 0) << describe(k);
     }
     void type(Text& t, const std::string& s) {
-        for (unsigned char c : s) EXPECT_EQ(t.handleKey(c == '\n' ? Key::enter : c), 0);
+        for (char c : s) EXPECT_EQ(t.handleKey(c == '\n' ? Key::enter : static_cast<unsigned char>(c)), 0);
     }
 };

@@ -11,6 +11,7 @@
 #include "editor/status_sink.h"
 #include "tests/editor/text_fixture.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/fresh_dir.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(TextTest, NewTextIsEmptyAndDrawsEmptyRows) {
     EXPECT_EQ(t.rows.rowCount(), 0);
     EXPECT_EQ(t.rowText(0), nullptr);
     t.drawWindow();
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(window->shadowRows[i]->blank) << "row " << i;
         EXPECT_EQ(std::string(window->shadowRows[i]->wantedText), std::string(20, ' '));
     }
@@ -129,10 +130,7 @@ struct TextFileTest : TextFixture {
     RecordingSink sink;
 
     TextFileTest() {
-        dir = fs::temp_directory_path() /
-              ("text_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = freshDir("text_file_test_");
         std::ofstream lng(dir / "x.LNG", std::ios::binary);
         for (int i = 0; i < 28; ++i) lng << "text " << i << ";\r\n";
         lng.close();

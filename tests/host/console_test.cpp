@@ -190,7 +190,8 @@ TEST(Console, RandomBytesNeverBreakIt) {
             seed = seed * 1664525u + 1013904223u;
             std::uint8_t b = static_cast<std::uint8_t>(seed >> 24);
             // lean towards the interesting bytes
-            if ((seed & 7) == 0) b = "\x1b[;0123456789\x16\x08\x0a\x0bHJKmLM"[(seed >> 8) % 23];
+            if ((seed & 7) == 0)
+                b = static_cast<std::uint8_t>("\x1b[;0123456789\x16\x08\x0a\x0bHJKmLM"[(seed >> 8) % 23]);
             junk.push_back(static_cast<char>(b));
         }
         console.write(junk);

@@ -109,12 +109,11 @@ TEST(ScriptedHost, InputLineEditsAndEchoes) {
     EXPECT_EQ(std::strlen(buf), 60u);
 }
 
-TEST(HostServices, CopyTextAndFormat) {
+TEST(HostServices, CopyTextAndValues) {
     ScriptedHost host;
     char buf[5];
     EXPECT_STREQ(HostCopyText("abcdef", buf, 5), "abcd");
     EXPECT_STREQ(HostCopyText("ab", buf, 5), "ab");
-    EXPECT_STREQ(HostFormat("%s%s.HLP", "/opt/q/", "English"), "/opt/q/English.HLP");
     EXPECT_EQ(HostFreeMemory(), 125534u);
     host.values.connectionSpeed = 2400;
     EXPECT_EQ(HostData().connectionSpeed, 2400);

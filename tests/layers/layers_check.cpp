@@ -4,8 +4,9 @@
 //     editor <- app (host/linux and host/scripted see host/ and their own
 //     folder only, and nothing else sees them), or one not spelled from
 //     the source root;
-//   - a POSIX header anywhere but host/linux/, the one place that talks to
-//     the operating system;
+//   - a header from outside the C++ standard library (C, POSIX, a third
+//     party's) anywhere but host/linux/, the one place that talks to the
+//     operating system;
 //   - a source file without a header of its own;
 //   - a cycle among the product's headers, a header and its source file
 //     taken as one piece.
@@ -52,18 +53,27 @@ const Layer* layerOf(const std::string& path) {
     return found;
 }
 
-// Headers of the system rather than of the C++ library: only the Linux
-// host may include them.
-bool isPosixHeader(const std::string& name) {
+// The C++ standard library's headers, the C compatibility ones among
+// them: all that a folder but host/linux may include. Anything else (a C
+// or POSIX header, a third-party library's) ties the code to a platform or
+// a package, so only the Linux host may include it.
+bool isStandardHeader(const std::string& name) {
     static const std::set<std::string> names = {
-        "aio.h",     "arpa/inet.h", "cpio.h",      "dirent.h",  "dlfcn.h",    "fcntl.h",   "fnmatch.h",
-        "ftw.h",     "glob.h",      "grp.h",       "iconv.h",   "langinfo.h", "libgen.h",  "mqueue.h",
-        "netdb.h",   "nl_types.h",  "poll.h",      "pthread.h", "pty.h",      "pwd.h",     "regex.h",
-        "sched.h",   "search.h",    "semaphore.h", "signal.h",  "spawn.h",    "strings.h", "syslog.h",
-        "tar.h",     "termios.h",   "ulimit.h",    "unistd.h",  "utime.h",    "utmp.h",    "utmpx.h",
-        "wordexp.h", "linux/fs.h",  "util.h",      "libutil.h"};
-    for (const char* prefix : {"sys/", "netinet/", "arpa/", "net/", "linux/", "bits/"})
-        if (name.rfind(prefix, 0) == 0) return true;
+        // C++ library, to C++23.
+        "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "charconv", "chrono", "compare",
+        "complex", "concepts", "condition_variable", "coroutine", "deque", "exception", "execution",
+        "expected", "filesystem", "flat_map", "flat_set", "format", "forward_list", "fstream", "functional",
+        "future", "generator", "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream",
+        "iterator", "latch", "limits", "list", "locale", "map", "mdspan", "memory", "memory_resource",
+        "mutex", "new", "numbers", "numeric", "optional", "ostream", "print", "queue", "random", "ranges",
+        "ratio", "regex", "scoped_allocator", "semaphore", "set", "shared_mutex", "source_location", "span",
+        "spanstream", "sstream", "stack", "stacktrace", "stdexcept", "stdfloat", "stop_token", "streambuf",
+        "string", "string_view", "syncstream", "system_error", "thread", "tuple", "type_traits", "typeindex",
+        "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector", "version",
+        // The C library as C++ declares it.
+        "cassert", "cctype", "cerrno", "cfenv", "cfloat", "cinttypes", "climits", "clocale", "cmath",
+        "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime",
+        "cuchar", "cwchar", "cwctype"};
     return names.count(name) != 0;
 }
 
@@ -132,8 +142,9 @@ private:
         std::string where = inc.file + ":" + std::to_string(inc.line) + ": ";
         const Layer* from = layerOf(inc.file);
         if (!inc.quoted) {
-            if (from->folder != "host/linux" && isPosixHeader(inc.name))
-                fault(where + "includes <" + inc.name + ">: system headers belong in host/linux only");
+            if (from->folder != "host/linux" && !isStandardHeader(inc.name))
+                fault(where + "includes <" + inc.name +
+                      ">: not a C++ standard header; others belong in host/linux only");
             return;
         }
         const Layer* to = layerOf(inc.name);

@@ -177,9 +177,9 @@ TEST_P(CheapestMove, SendsTheShorterOfMoveAndRewrite) {
     host.values.connectionSpeed = 38400;
     const std::string text = "hello world";
     for (int i = 0; i < static_cast<int>(text.size()); ++i)
-        host.console().setCell(
-            10 + i, 5,
-            Console::Cell{static_cast<std::uint8_t>(text[i]), 10 + i == c.oddCol ? TextAttr(0x70) : c.cells});
+        host.console().setCell(10 + i, 5,
+                               Console::Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]),
+                                             10 + i == c.oddCol ? TextAttr(0x70) : c.cells});
     auto driver = makeDriver(c.kind);
     driver->setColor(c.colour);
     host.console().setCursor(10, 5);

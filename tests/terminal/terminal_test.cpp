@@ -37,7 +37,7 @@ TEST(Terminal, PutStringNeverReachesTheLastColumn) {
         Terminal t;
         t.putString(std::string(c.length, 'x').c_str());
         EXPECT_EQ(host.printed, std::string(c.sent, 'x')) << c.startCol << "+" << c.length;
-        EXPECT_EQ(t.cursor.col, std::min<std::size_t>(c.startCol + c.length, 79));
+        EXPECT_EQ(t.cursor.col, std::min<std::size_t>(static_cast<std::size_t>(c.startCol) + c.length, 79));
         EXPECT_EQ(host.console().cell(79, 2).ch, ' ');
         EXPECT_EQ(host.console().cursorRow(), 2) << "no wrap onto the next row";
     }

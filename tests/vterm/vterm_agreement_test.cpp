@@ -196,7 +196,7 @@ const Scene scenes[] = {
          theScreen = &s;
          for (std::uint8_t r = 0; r < 18; ++r) w.setRow(r, ("text row " + std::to_string(r)).c_str(), 0x07);
          w.update();
-         for (std::uint8_t from : {0, 4, 17}) {
+         for (std::uint8_t from : std::initializer_list<std::uint8_t>{0, 4, 17}) {
              w.scrollUp(from, static_cast<std::uint8_t>(18 - from));
              w.setRow(17, "came in at the bottom", 0x1F);
              w.update();
@@ -290,8 +290,8 @@ protected:
     std::vector<Stop> play(bool lineCodes) {
         std::string reply;
         for (int i = 0; i < 60; ++i)
-            reply +=
-                (i % 4 == 3 ? "> quoted " : "line ") + std::to_string(i) + std::string(i % 7, '=') + "\r\n";
+            reply += (i % 4 == 3 ? "> quoted " : "line ") + std::to_string(i) +
+                     std::string(static_cast<std::size_t>(i % 7), '=') + "\r\n";
         put("sys/MSGTMP", reply);
         ini(std::string(
                 "[TEXTWINDOW]\nROW = 2\nFOREGROUND = WHITE\nBACKGROUND = BLACK\nQFOREGROUND = +CYAN\n"

@@ -40,7 +40,8 @@ protected:
         fromChild[1] = -1;
         std::string out;
         char buf[256];
-        for (ssize_t n; (n = ::read(fromChild[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+        for (ssize_t n; (n = ::read(fromChild[0], buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
         return out;
     }
     static std::string read(const std::string& path) { return fileContents(path); }

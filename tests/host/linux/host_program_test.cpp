@@ -46,7 +46,8 @@ protected:
     std::string callerSees() {
         std::string out;
         char buf[512];
-        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;) out.append(buf, n);
+        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
         return out;
     }
     std::string socketArg() const { return std::to_string(sv[0]); }

@@ -53,7 +53,8 @@ protected:
     std::string callerSees() {
         std::string out;
         char buf[4096];
-        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;) out.append(buf, n);
+        for (ssize_t n; (n = ::recv(sv[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
         return out;
     }
     void hangUp() {
@@ -293,11 +294,12 @@ TEST_F(LinuxHostTest, LogLinesAreStampedAndSingle) {
     EXPECT_NE(l.find("Quorvex: No (valid) language file found! second"), std::string::npos) << l;
 }
 
-// A sysop who names no log file, or one that cannot take the line, finds
+// A sysop who names no log file, or one that cannot take the line (a
+// directory; a full disk, which shows only when the line is flushed), finds
 // the line in the system log instead.
 TEST_F(LinuxHostTest, WithoutAWritableLogFileLinesGoToTheSystemLog) {
-    for (std::string logFile : {std::string(), dir.string()}) {
-        SCOPED_TRACE(logFile.empty() ? "no LOGFILE" : "a directory as LOGFILE");
+    for (std::string logFile : {std::string(), dir.string(), std::string("/dev/full")}) {
+        SCOPED_TRACE(logFile.empty() ? "no LOGFILE" : "LOGFILE " + logFile);
         config.logFile = logFile;
         auto host = startHost();
         std::vector<std::string> sent;

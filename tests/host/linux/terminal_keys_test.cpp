@@ -21,7 +21,7 @@ std::vector<Press> drain(TerminalKeys& keys) {
 // All bytes arrive at tick 0, then the decoder is polled long after.
 std::vector<Press> decode(const std::string& bytes) {
     TerminalKeys keys;
-    for (unsigned char c : bytes) keys.feed(c, 0);
+    for (char c : bytes) keys.feed(static_cast<unsigned char>(c), 0);
     keys.poll(TerminalKeys::waitTicks);
     return drain(keys);
 }

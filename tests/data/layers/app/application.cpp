@@ -3,3 +3,4 @@
 #include "config/reader.h"
 #include "host/console.h"
 #include <cstdio>
+#include <string.h>

@@ -1,3 +1,4 @@
 #include "editor/text.h"
 
 #include <sys/stat.h>
+#include <hunspell/hunspell.hxx>

@@ -1,0 +1,4 @@
+#include "app/application.h"
+
+#include <algorithm>
+#include <cstdlib>

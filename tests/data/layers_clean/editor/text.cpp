@@ -1,0 +1,5 @@
+#include "editor/text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>

@@ -1,0 +1,4 @@
+#pragma once
+#include "host/host.h"
+
+#include <string_view>
