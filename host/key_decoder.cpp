@@ -54,7 +54,8 @@ constexpr Row callerRows[callerRowCount] = {
 // the editor has no use for (F2..F12 and the rest) are not here and are
 // dropped.
 constexpr Code callerTilde[] = {
-    {1, cHome}, {2, cInsert}, {3, cDel}, {4, cEnd}, {5, cPageUp}, {6, cPageDown}, {7, cHome}, {8, cEnd}, {11, cF1},
+    {1, cHome},     {2, cInsert}, {3, cDel}, {4, cEnd}, {5, cPageUp},
+    {6, cPageDown}, {7, cHome},   {8, cEnd}, {11, cF1},
 };
 
 // "ESC [ ... x". K, V, U and @ are the BBS terminals' End, Page Up, Page
@@ -62,10 +63,20 @@ constexpr Code callerTilde[] = {
 // answer to the start-up query; Shift-Tab stays the three keys the key map
 // has always had; ESC [ [ leads the Linux console's function keys.
 constexpr Code callerCsi[] = {
-    {'A', cUp},   {'B', cDown},     {'C', cRight},  {'D', cLeft},
-    {'H', cHome}, {'F', cEnd},      {'K', cEnd},    {'V', cPageUp},
-    {'U', cPageDown}, {'@', cInsert}, {'P', cF1},   {'c', none, Action::answer},
-    {'Z', none, Action::typed}, {'[', none, Action::linuxKeys},
+    {'A', cUp},
+    {'B', cDown},
+    {'C', cRight},
+    {'D', cLeft},
+    {'H', cHome},
+    {'F', cEnd},
+    {'K', cEnd},
+    {'V', cPageUp},
+    {'U', cPageDown},
+    {'@', cInsert},
+    {'P', cF1},
+    {'c', none, Action::answer},
+    {'Z', none, Action::typed},
+    {'[', none, Action::linuxKeys},
 };
 
 // "ESC O x". Cursor keys are reset to normal mode at start-up, so ESC O C / D
@@ -132,16 +143,25 @@ constexpr Row consoleRows[consoleRowCount] = {
 };
 
 constexpr Code consoleTilde[] = {
-    {1, home}, {2, insert}, {3, del},  {4, end},  {5, pageUp}, {6, pageDown}, {7, home}, {8, end},
-    {11, f1},  {12, f2},    {13, f3},  {14, f4},  {15, f5},    {17, f6},      {18, f7},  {19, f8},
-    {20, f9},  {21, f10},   {23, f11}, {24, f12},
+    {1, home}, {2, insert}, {3, del}, {4, end},  {5, pageUp}, {6, pageDown}, {7, home},
+    {8, end},  {11, f1},    {12, f2}, {13, f3},  {14, f4},    {15, f5},      {17, f6},
+    {18, f7},  {19, f8},    {20, f9}, {21, f10}, {23, f11},   {24, f12},
 };
 
 // The final byte of "ESC [ ... x" and "ESC O x" alike; ESC [ [ leads the
 // Linux console's function keys.
 constexpr Code consoleLetters[] = {
-    {'A', up}, {'B', down}, {'C', right}, {'D', left}, {'H', home},
-    {'F', end}, {'P', f1},  {'Q', f2},    {'R', f3},   {'S', f4}, {'[', none, Action::linuxKeys},
+    {'A', up},
+    {'B', down},
+    {'C', right},
+    {'D', left},
+    {'H', home},
+    {'F', end},
+    {'P', f1},
+    {'Q', f2},
+    {'R', f3},
+    {'S', f4},
+    {'[', none, Action::linuxKeys},
 };
 
 constexpr Code consoleLinux[] = {{'A', f1}, {'B', f2}, {'C', f3}, {'D', f4}, {'E', f5}};

@@ -59,9 +59,9 @@ public:
         std::int32_t waitTicks;
         bool waitFromEachByte;  // else the whole sequence within waitTicks of its Esc
         Grammar grammar;
-        KeyCode rubout;        // what a 0x7F outside a sequence is
-        bool typedIntroducer;  // Esc '[' or Esc 'O' cut off alone: both typed
-        bool ctrlFirst;        // Ctrl wins over Alt when a key has both
+        KeyCode rubout;             // what a 0x7F outside a sequence is
+        bool typedIntroducer;       // Esc '[' or Esc 'O' cut off alone: both typed
+        bool ctrlFirst;             // Ctrl wins over Alt when a key has both
         const KeyCode* altLetters;  // Esc and A..Z, then 0..9: Alt keys; null for none
         const KeyRow* rows;
         std::size_t rowCount;

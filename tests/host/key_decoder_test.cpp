@@ -91,11 +91,8 @@ TEST(KeyDecoder, TerminalAnswersAreReportedNotTyped) {
         bool answered;
         char mark;
     } cases[] = {
-        {"\x1b[?1;2c", true, '?'},
-        {"\x1b[=67;84c", true, '='},
-        {"\x1b[c", true, 0},
-        {"\x1b[1$c", false, 0},
-        {"\x1bOc", false, 0},
+        {"\x1b[?1;2c", true, '?'}, {"\x1b[=67;84c", true, '='}, {"\x1b[c", true, 0},
+        {"\x1b[1$c", false, 0},    {"\x1bOc", false, 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder(KeyDecoder::caller);
@@ -124,8 +121,10 @@ TEST(KeyDecoder, TheCallersWaitRunsFromEachByteTheConsolesFromItsEsc) {
 TEST(KeyDecoder, TheCallersTableSendsOnlyTheKeysTheEditorTakes) {
     for (KeyCode k : {Key::up, Key::f1, Key::ctrlHome, Key::ctrlEnd, Key::ctrlLeft, Key::del})
         EXPECT_TRUE(KeyDecoder::caller.sends(k)) << k;
-    for (KeyCode k : {Key::f2, Key::altUp, Key::altK, Key::ctrlUp}) EXPECT_FALSE(KeyDecoder::caller.sends(k)) << k;
-    for (KeyCode k : {Key::f12, Key::altK, Key::alt0, Key::ctrlDel}) EXPECT_TRUE(KeyDecoder::console.sends(k)) << k;
+    for (KeyCode k : {Key::f2, Key::altUp, Key::altK, Key::ctrlUp})
+        EXPECT_FALSE(KeyDecoder::caller.sends(k)) << k;
+    for (KeyCode k : {Key::f12, Key::altK, Key::alt0, Key::ctrlDel})
+        EXPECT_TRUE(KeyDecoder::console.sends(k)) << k;
 }
 
 }  // namespace
