@@ -379,28 +379,54 @@ void Application::leaveWithoutSaving() {
     running = false;
 }
 
+// The keys the editor hands back, a row per command; Alt-F1..Alt-F10 carry
+// their number and follow the table.
+std::span<const KeyBinding<Application>> Application::commandBindings() {
+    static constexpr KeyBinding<Application> keys[] = {
+        {"redraw the screen",
+         {Key::ctrlL},
+         [](Application& a) {
+             a.fullRedraw = true;
+             return true;
+         }},
+        {"help",
+         {Key::ctrlN, Key::f1},
+         [](Application& a) {
+             a.fullRedraw = showHelp(a.programDir.c_str());
+             a.statusDirty = true;
+             return true;
+         }},
+        {"the menu bar",
+         {Key::escape, Key::ctrlO},
+         [](Application& a) {
+             MenuBar bar;
+             a.runMenuResult(bar.runMenuBar());
+             a.statusDirty = true;
+             return true;
+         }},
+        {"save and leave", {Key::ctrlZ}, [](Application& a) { return a.saveAndLeave(); }},
+        {"print the text",
+         {Key::altP},
+         [](Application& a) {
+             a.printText();
+             return true;
+         }},
+        {"next status line",
+         {Key::altB},
+         [](Application&) {
+             theStatusLine->nextLine();
+             return true;
+         }},
+    };
+    return keys;
+}
+
 void Application::runCommand(KeyCode key) {
-    switch (key) {
-    case Key::ctrlL: fullRedraw = true; break;
-    case Key::ctrlN:
-    case Key::f1:
-        fullRedraw = showHelp(programDir.c_str());
-        statusDirty = true;
-        break;
-    case Key::ctrlO:
-    case Key::escape: {
-        MenuBar bar;
-        runMenuResult(bar.runMenuBar());
-        statusDirty = true;
-        break;
+    if (const KeyBinding<Application>* binding = findBinding(commandBindings(), key)) {
+        binding->run(*this);
+        return;
     }
-    case Key::ctrlZ: saveAndLeave(); break;
-    case Key::altP: printText(); break;
-    case Key::altB: theStatusLine->nextLine(); break;
-    default:
-        if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));
-        break;
-    }
+    if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));
 }
 
 void Application::runMenuResult(int result) {

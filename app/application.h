@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "editor/key_binding.h"
 #include "host/types.h"
 
 // One run of the editor: its paths and redraw requests, the global objects
@@ -42,6 +44,8 @@ public:
 
     // Destroys every global object that exists, in the teardown order.
     static void destroyGlobals();
+    // The command keys: a row per command, with its keys.
+    static std::span<const KeyBinding<Application>> commandBindings();
 
     char inputName[nameCapacity] = {};
     char pendingKeys[nameCapacity] = {};
