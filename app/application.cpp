@@ -19,6 +19,7 @@
 #include "host/entry_point.h"
 #include "host/host_services.h"
 #include "host/utf8_codec.h"
+#include "host/version.h"
 #include "terminal/cursor_pos.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
@@ -28,7 +29,7 @@ Application* theApplication = nullptr;
 namespace {
 
 constexpr const char* programName = "Quorvex";
-constexpr const char* programVersion = "2.11";
+constexpr const char* programVersion = quorvexVersion;
 constexpr const char* fullQuoteScratch = "Quorvex.Tmp";
 constexpr const char* saveFailed = "Could not save the message!";
 constexpr const char* writeFailed = "Could not write the file!";

@@ -28,12 +28,24 @@ std::string keyName(KeyCode k) {
         const char* name;
     };
     static const Named names[] = {
-        {Key::backspace, "Backspace"}, {Key::enter, "Enter"},       {Key::escape, "Esc"},
-        {Key::rubout, "Del"},          {Key::up, "Up"},             {Key::down, "Down"},
-        {Key::left, "Left"},           {Key::right, "Right"},       {Key::home, "Home"},
-        {Key::end, "End"},             {Key::pageUp, "PgUp"},       {Key::pageDown, "PgDn"},
-        {Key::insert, "Ins"},          {Key::del, "Del"},           {Key::f1, "F1"},
-        {Key::ctrlLeft, "Ctrl-Left"},  {Key::ctrlRight, "Ctrl-Right"}, {Key::ctrlHome, "Ctrl-Home"},
+        {Key::backspace, "Backspace"},
+        {Key::enter, "Enter"},
+        {Key::escape, "Esc"},
+        {Key::rubout, "Del"},
+        {Key::up, "Up"},
+        {Key::down, "Down"},
+        {Key::left, "Left"},
+        {Key::right, "Right"},
+        {Key::home, "Home"},
+        {Key::end, "End"},
+        {Key::pageUp, "PgUp"},
+        {Key::pageDown, "PgDn"},
+        {Key::insert, "Ins"},
+        {Key::del, "Del"},
+        {Key::f1, "F1"},
+        {Key::ctrlLeft, "Ctrl-Left"},
+        {Key::ctrlRight, "Ctrl-Right"},
+        {Key::ctrlHome, "Ctrl-Home"},
         {Key::ctrlEnd, "Ctrl-End"},
     };
     for (const Named& n : names)
