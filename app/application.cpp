@@ -21,6 +21,8 @@
 #include "host/entry_point.h"
 #include "host/host_services.h"
 #include "host/utf8_codec.h"
+#include "host/version.h"
+#include "terminal/cursor_pos.h"
 #include "terminal/key_input.h"
 #include "terminal/screen.h"
 
@@ -29,7 +31,7 @@ Application* theApplication = nullptr;
 namespace {
 
 constexpr const char* programName = "Quorvex";
-constexpr const char* programVersion = "2.11";
+constexpr const char* programVersion = quorvexVersion;
 constexpr const char* fullQuoteScratch = "Quorvex.Tmp";
 constexpr const char* saveFailed = "Could not save the message!";
 constexpr const char* writeFailed = "Could not write the file!";
@@ -382,23 +384,52 @@ void Application::leaveWithoutSaving() {
     running = false;
 }
 
+// The keys the editor hands back, a row per command; Alt-F1..Alt-F10 carry
+// their number and follow the table.
+std::span<const KeyBinding<Application>> Application::commandBindings() {
+    static constexpr KeyBinding<Application> keys[] = {
+        {"redraw the screen",
+         {Key::ctrlL},
+         [](Application& a) {
+             a.fullRedraw = true;
+             return true;
+         }},
+        {"help",
+         {Key::ctrlN, Key::f1},
+         [](Application& a) {
+             a.fullRedraw = showHelp(a.programDir.c_str());
+             a.statusDirty = true;
+             return true;
+         }},
+        {"the menu bar",
+         {Key::escape, Key::ctrlO},
+         [](Application& a) {
+             a.runMenuCommand(MenuBar().runMenuBar());
+             return true;
+         }},
+        {"save and leave", {Key::ctrlZ}, [](Application& a) { return a.saveAndLeave(); }},
+        {"print the text",
+         {Key::altP},
+         [](Application& a) {
+             a.printText();
+             return true;
+         }},
+        {"next status line",
+         {Key::altB},
+         [](Application&) {
+             theStatusLine->nextLine();
+             return true;
+         }},
+    };
+    return keys;
+}
+
 void Application::runCommand(KeyCode key) {
-    switch (key) {
-    case Key::ctrlL: fullRedraw = true; break;
-    case Key::ctrlN:
-    case Key::f1:
-        fullRedraw = showHelp(programDir.c_str());
-        statusDirty = true;
-        break;
-    case Key::ctrlO:
-    case Key::escape: runMenuCommand(MenuBar().runMenuBar()); break;
-    case Key::ctrlZ: saveAndLeave(); break;
-    case Key::altP: printText(); break;
-    case Key::altB: theStatusLine->nextLine(); break;
-    default:
-        if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));
-        break;
+    if (const KeyBinding<Application>* binding = findBinding(commandBindings(), key)) {
+        binding->run(*this);
+        return;
     }
+    if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));
 }
 
 void Application::runMenuCommand(MenuBar::Command command) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "app/menu_bar.h"
+#include "editor/key_binding.h"
 #include "host/types.h"
 
 // One run of the editor: its paths and redraw requests, the global objects
@@ -43,6 +45,8 @@ public:
 
     // Destroys every global object that exists, in the teardown order.
     static void destroyGlobals();
+    // The command keys: a row per command, with its keys.
+    static std::span<const KeyBinding<Application>> commandBindings();
 
     char inputName[nameCapacity] = {};
     char pendingKeys[nameCapacity] = {};

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "editor/message_editor.h"
 #include "host/host_services.h"
+#include "host/version.h"
 #include "terminal/screen.h"
 
 StatusLine* theStatusLine = nullptr;
@@ -38,7 +39,7 @@ void StatusLine::drawRotatingLine() {
     else if (lineIndex == 2 && theSettings->bannerText != nullptr)
         theScreen->printCentered(bottomRow(), menuColor(), "%s", theSettings->bannerText);
     else
-        theScreen->printCentered(bottomRow(), menuColor(), "%s v%s", "Quorvex", "2.11");
+        theScreen->printCentered(bottomRow(), menuColor(), "%s v%s", "Quorvex", quorvexVersion);
 }
 
 // A short message has its few seconds even over the fill warning: it may

@@ -11,44 +11,7 @@
 
 MessageEditor* theEditor = nullptr;
 
-namespace {
-
-struct FocusKey {
-    KeyCode key;
-    const char* what;
-    void (*run)(MessageEditor&);
-};
-
-// Keys of the editor itself while the quote pane has the focus.
-const FocusKey paneKeys[] = {
-    {Key::ctrlK, "close the quote pane", [](MessageEditor& e) { e.closeQuoteWindow(); }},
-    {Key::ctrlQ, "back to the text", [](MessageEditor& e) { e.toggleQuoteFocus(); }},
-};
-
-// Keys of the editor itself while the text has the focus.
-const FocusKey textKeys[] = {
-    {Key::ctrlK, "open or close the quote pane",
-     [](MessageEditor& e) {
-         if (!e.closeQuoteWindow()) e.openQuoteWindow();
-     }},
-    {Key::ctrlQ, "over to the quote pane", [](MessageEditor& e) { e.toggleQuoteFocus(); }},
-    {Key::ctrlU, "restore the last cut row",
-     [](MessageEditor& e) { e.message->needsRedraw = e.undeleteRow(); }},
-    {Key::ctrlY, "cut the row", [](MessageEditor& e) { e.message->needsRedraw = e.cutRow(); }},
-};
-
-template <std::size_t N>
-bool runFocusKey(const FocusKey (&keys)[N], KeyCode k, MessageEditor& editor) {
-    for (const FocusKey& f : keys) {
-        if (f.key == k) {
-            f.run(editor);
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 MessageEditor::MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
                              TextAttr attr)
@@ -103,17 +66,67 @@ KeyCode MessageEditor::run() {
 
 KeyCode MessageEditor::handleKey(KeyCode k) { return quoteList->focus ? handlePaneKey(k) : handleTextKey(k); }
 
+// The editor's own keys while the text has the focus; the rest go to the
+// text's key map.
+std::span<const KeyBinding<MessageEditor>> MessageEditor::textFocusBindings() {
+    static constexpr KeyBinding<MessageEditor> keys[] = {
+        {"open or close the quote pane",
+         {Key::ctrlK},
+         [](MessageEditor& e) {
+             if (!e.closeQuoteWindow()) e.openQuoteWindow();
+             return true;
+         }},
+        {"over to the quote pane", {Key::ctrlQ}, [](MessageEditor& e) { return e.toggleQuoteFocus(); }},
+        {"cut the row",
+         {Key::ctrlY},
+         [](MessageEditor& e) {
+             e.message->needsRedraw = e.cutRow();
+             return true;
+         }},
+        {"bring back the last cut row",
+         {Key::ctrlU},
+         [](MessageEditor& e) {
+             e.message->needsRedraw = e.undeleteRow();
+             return true;
+         }},
+    };
+    return keys;
+}
+
+// The editor's own keys while the quote pane has the focus; the rest go to
+// the pane's.
+std::span<const KeyBinding<MessageEditor>> MessageEditor::paneFocusBindings() {
+    static constexpr KeyBinding<MessageEditor> keys[] = {
+        {"copy the line into the text",
+         {Key::enter},
+         [](MessageEditor& e) {
+             e.quoteCurrentLine();
+             return true;
+         }},
+        {"close the quote pane",
+         {Key::ctrlK},
+         [](MessageEditor& e) {
+             e.closeQuoteWindow();
+             return true;
+         }},
+        {"back to the text", {Key::ctrlQ}, [](MessageEditor& e) { return e.toggleQuoteFocus(); }},
+    };
+    return keys;
+}
+
 KeyCode MessageEditor::handlePaneKey(KeyCode k) {
-    if (k == Key::enter) {
-        quoteCurrentLine();
+    if (const KeyBinding<MessageEditor>* binding = findBinding(paneFocusBindings(), k)) {
+        binding->run(*this);
         return 0;
     }
-    if (runFocusKey(paneKeys, k, *this)) return 0;
     return quoteList->handleKey(k);
 }
 
 KeyCode MessageEditor::handleTextKey(KeyCode k) {
-    if (runFocusKey(textKeys, k, *this)) return 0;
+    if (const KeyBinding<MessageEditor>* binding = findBinding(textFocusBindings(), k)) {
+        binding->run(*this);
+        return 0;
+    }
     return message->handleKey(k);
 }
 

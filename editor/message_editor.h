@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 
+#include "editor/key_binding.h"
 #include "editor/message.h"
 #include "editor/quote_list.h"
 #include "host/types.h"
@@ -37,6 +39,11 @@ public:
     // Makes the text read-only once it is 99 per cent full, and editable
     // again once it is back below 90 per cent; true while it is locked.
     bool lockIfFull();
+
+    // The editor's own keys over the text and over the quote pane, taken
+    // before the text's and the pane's key maps.
+    static std::span<const KeyBinding<MessageEditor>> textFocusBindings();
+    static std::span<const KeyBinding<MessageEditor>> paneFocusBindings();
 
     std::unique_ptr<QuoteList> cutList;  // created on the first cut
     std::unique_ptr<ShadowWindow> window;

@@ -149,27 +149,21 @@ void QuoteList::placeCursor() { window->gotoXY(0, static_cast<std::uint8_t>(pane
 
 namespace {
 
-struct PaneKey {
-    KeyCode key;
-    const char* what;
-    bool (QuoteList::*move)();
-};
-
-constexpr PaneKey paneKeys[] = {
-    {Key::up, "line up", &QuoteList::lineUp},           {Key::ctrlE, "line up", &QuoteList::lineUp},
-    {Key::down, "line down", &QuoteList::lineDown},     {Key::ctrlX, "line down", &QuoteList::lineDown},
-    {Key::pageUp, "page up", &QuoteList::pageUp},       {Key::ctrlR, "page up", &QuoteList::pageUp},
-    {Key::pageDown, "page down", &QuoteList::pageDown}, {Key::ctrlC, "page down", &QuoteList::pageDown},
+// True when the pane must be drawn again.
+constexpr KeyBinding<QuoteList> paneKeys[] = {
+    {"line up", {Key::up, Key::ctrlE}, [](QuoteList& q) { return q.lineUp(); }},
+    {"line down", {Key::down, Key::ctrlX}, [](QuoteList& q) { return q.lineDown(); }},
+    {"page up", {Key::pageUp, Key::ctrlR}, [](QuoteList& q) { return q.pageUp(); }},
+    {"page down", {Key::pageDown, Key::ctrlC}, [](QuoteList& q) { return q.pageDown(); }},
 };
 
 }  // namespace
 
+std::span<const KeyBinding<QuoteList>> QuoteList::keyBindings() { return paneKeys; }
+
 KeyCode QuoteList::handleKey(KeyCode k) {
-    for (const PaneKey& p : paneKeys) {
-        if (p.key == k) {
-            dirty = (this->*p.move)();
-            return 0;
-        }
-    }
-    return k;
+    const KeyBinding<QuoteList>* binding = findBinding(keyBindings(), k);
+    if (binding == nullptr) return k;
+    dirty = binding->run(*this);
+    return 0;
 }

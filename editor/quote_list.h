@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "editor/key_binding.h"
 #include "host/types.h"
 
 class ShadowWindow;
@@ -46,6 +48,8 @@ public:
     void placeCursor();
     // 0 when the pane used k, else k unchanged.
     KeyCode handleKey(KeyCode k);
+    // The pane's key map: a row per move, with its keys.
+    static std::span<const KeyBinding<QuoteList>> keyBindings();
 
     ShadowWindow* window;  // borrowed
     char** lines = nullptr;

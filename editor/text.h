@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "editor/key_binding.h"
 #include "editor/rows.h"
 #include "host/types.h"
 
@@ -52,6 +54,8 @@ public:
     virtual bool centerRow();
     virtual void drawWindow();
     virtual KeyCode handleKey(KeyCode k);
+    // The key map: a row per command, with its keys.
+    static std::span<const KeyBinding<Text>> keyBindings();
     // What the key map does with k, in a few words; null for a key it does
     // not hold (typed text, and the keys handed back as commands).
     static const char* keyAction(KeyCode k);

@@ -10,70 +10,52 @@
 
 namespace {
 
-// Calls go through the virtual operations, so a derived text takes part.
-const KeyBinding keyMap[] = {
-    {Key::ctrlA, "word left", [](Text& t) { return t.wordLeft(); }},
-    {Key::ctrlB, "centre the row", [](Text& t) { return t.centerRow(); }},
-    {Key::ctrlC, "page down", [](Text& t) { return t.pageDown(); }},
-    {Key::ctrlD, "cursor right", [](Text& t) { return t.cursorRight(); }},
-    {Key::ctrlF, "word right", [](Text& t) { return t.wordRight(); }},
-    {Key::ctrlG, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
-    {Key::backspace, "delete before the cursor", [](Text& t) { return t.backspace(); }},
-    {Key::enter, "split the paragraph", [](Text& t) { return t.insertChar('\n'); }},
-    {Key::ctrlP, "end of the row", [](Text& t) { return t.rowEnd(); }},
-    {Key::ctrlQ, "clear the whole text", [](Text& t) { return t.clear(); }},
-    {Key::ctrlR, "page up", [](Text& t) { return t.pageUp(); }},
-    {Key::ctrlS, "cursor left", [](Text& t) { return t.cursorLeft(); }},
-    {Key::ctrlT, "delete the word right", [](Text& t) { return t.deleteWordRight(); }},
-    {Key::ctrlV, "insert or overwrite",
-     [](Text& t) {
-         t.toggleInsertMode();
-         return true;
-     }},
-    {Key::ctrlW, "start of the row", [](Text& t) { return t.rowHome(); }},
-    {Key::ctrlX, "cursor down", [](Text& t) { return t.cursorDown(); }},
-    {Key::ctrlY, "delete the row", [](Text& t) { return t.deleteRow(); }},
-    {Key::rubout, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
-    {Key::altK, "raw keys on or off",
+bool toggleInsert(Text& t) {
+    t.toggleInsertMode();
+    return true;
+}
+
+// One row a command; calls go through the virtual operations, so a derived
+// text takes part.
+constexpr TextBinding keyMap[] = {
+    {"character left", {Key::left, Key::ctrlS}, [](Text& t) { return t.cursorLeft(); }},
+    {"character right", {Key::right, Key::ctrlD}, [](Text& t) { return t.cursorRight(); }},
+    {"row up", {Key::up}, [](Text& t) { return t.cursorUp(); }},
+    {"row down", {Key::down, Key::ctrlX}, [](Text& t) { return t.cursorDown(); }},
+    {"word left", {Key::ctrlA, Key::ctrlLeft}, [](Text& t) { return t.wordLeft(); }},
+    {"word right", {Key::ctrlF, Key::ctrlRight}, [](Text& t) { return t.wordRight(); }},
+    {"start of the row", {Key::home, Key::ctrlW}, [](Text& t) { return t.rowHome(); }},
+    {"end of the row", {Key::end, Key::ctrlP}, [](Text& t) { return t.rowEnd(); }},
+    {"page up", {Key::pageUp, Key::ctrlR}, [](Text& t) { return t.pageUp(); }},
+    {"page down", {Key::pageDown, Key::ctrlC}, [](Text& t) { return t.pageDown(); }},
+    {"start of the text", {Key::ctrlHome}, [](Text& t) { return t.textStart(); }},
+    {"end of the text", {Key::ctrlEnd}, [](Text& t) { return t.textEnd(); }},
+    {"delete left", {Key::backspace}, [](Text& t) { return t.backspace(); }},
+    {"delete at the cursor", {Key::del, Key::ctrlG, Key::rubout}, [](Text& t) { return t.deleteChar(); }},
+    {"delete the word right", {Key::ctrlT}, [](Text& t) { return t.deleteWordRight(); }},
+    {"delete the row", {Key::ctrlY}, [](Text& t) { return t.deleteRow(); }},
+    {"split the paragraph", {Key::enter}, [](Text& t) { return t.insertChar('\n'); }},
+    {"insert or overwrite", {Key::insert, Key::ctrlV}, toggleInsert},
+    {"centre the row", {Key::ctrlB}, [](Text& t) { return t.centerRow(); }},
+    {"raw keys on or off",
+     {Key::altK},
      [](Text&) {
          theSettings->rawKeys = !theSettings->rawKeys;
          return true;
      }},
-    {Key::home, "start of the row", [](Text& t) { return t.rowHome(); }},
-    {Key::up, "cursor up", [](Text& t) { return t.cursorUp(); }},
-    {Key::pageUp, "page up", [](Text& t) { return t.pageUp(); }},
-    {Key::left, "cursor left", [](Text& t) { return t.cursorLeft(); }},
-    {Key::right, "cursor right", [](Text& t) { return t.cursorRight(); }},
-    {Key::end, "end of the row", [](Text& t) { return t.rowEnd(); }},
-    {Key::down, "cursor down", [](Text& t) { return t.cursorDown(); }},
-    {Key::pageDown, "page down", [](Text& t) { return t.pageDown(); }},
-    {Key::insert, "insert or overwrite",
-     [](Text& t) {
-         t.toggleInsertMode();
-         return true;
-     }},
-    {Key::del, "delete at the cursor", [](Text& t) { return t.deleteChar(); }},
-    {Key::ctrlLeft, "word left", [](Text& t) { return t.wordLeft(); }},
-    {Key::ctrlRight, "word right", [](Text& t) { return t.wordRight(); }},
-    {Key::ctrlEnd, "end of the text", [](Text& t) { return t.textEnd(); }},
-    {Key::ctrlHome, "start of the text", [](Text& t) { return t.textStart(); }},
 };
 
 }  // namespace
 
-const KeyBinding* findBinding(KeyCode k) {
-    for (const KeyBinding& binding : keyMap)
-        if (binding.key == k) return &binding;
-    return nullptr;
-}
+std::span<const TextBinding> Text::keyBindings() { return keyMap; }
 
 const char* Text::keyAction(KeyCode k) {
-    const KeyBinding* binding = findBinding(k);
+    const TextBinding* binding = findBinding(keyBindings(), k);
     return binding != nullptr ? binding->what : nullptr;
 }
 
 KeyCode Text::handleKey(KeyCode k) {
-    if (const KeyBinding* binding = findBinding(k)) {
+    if (const TextBinding* binding = findBinding(keyBindings(), k)) {
         needsRedraw = binding->run(*this);
         return 0;
     }

@@ -26,6 +26,9 @@ const KeyCode extendedKeys[] = {
 };
 constexpr std::uint8_t extendedPrefix = 0xFF;
 constexpr std::uint8_t importPrefix = 0xFE;  // load the file again at the cursor
+// Ctrl-Q is no key of the text (the message editor's focus switch): here it
+// clears the whole text, so that the inputs still reach an emptied text.
+constexpr std::uint8_t clearByte = 0x11;
 
 struct Sink : StatusSink {
     void showMessage(const char* text) override { FUZZ_CHECK(text != nullptr); }
@@ -98,6 +101,8 @@ inline void runText(const std::uint8_t* data, std::size_t size) {
             std::uint8_t b = *keys++;
             if (b == importPrefix) {
                 text.loadFile(path.c_str());
+            } else if (b == clearByte) {
+                text.clear();
             } else if (b == extendedPrefix && keys < keysEnd) {
                 std::uint8_t n = *keys++;
                 text.handleKey(n < std::size(extendedKeys) ? extendedKeys[n] : n);

@@ -40,76 +40,33 @@ std::string Console::rowText(int row) const {
 void Console::write(const char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<std::uint8_t>(bytes[i]);
-        switch (state) {
-        case State::ground: ground(c); break;
-        case State::esc:
-            if (c == '[')
-                startCsi();
-            else
-                state = c == 0x1B ? State::esc : State::ground;  // other escapes are not ours
+        switch (parser.read(c)) {
+        case OutputParser::Kind::text: putPrintable(c); break;
+        case OutputParser::Kind::control: control(c); break;
+        case OutputParser::Kind::ansiEnd:
+            if (!parser.privateMarker()) csiDispatch(c);
             break;
-        case State::csi: csiByte(c); break;
-        case State::avatar: avatarCommandByte(c); break;
-        case State::avatarArgs: avatarArgByte(c); break;
+        case OutputParser::Kind::avatarEnd: avatarDispatch(); break;
+        default: break;  // the rest of a code, or a byte no terminal shows
         }
     }
 }
 
-void Console::ground(std::uint8_t c) {
+void Console::control(std::uint8_t c) {
     switch (c) {
-    case 0x1B: state = State::esc; break;
-    case 0x16: state = State::avatar; break;
     case 0x0C: clearAll(); break;
     case '\r': curCol = 0; break;
     case '\n': lineFeed(); break;
     case '\b':
         if (curCol > 0) --curCol;
         break;
-    default:
-        if (c >= 0x20) putPrintable(c);
-        break;
+    default: break;  // NUL, BEL and TAB leave the screen as it is
     }
-}
-
-void Console::startCsi() {
-    state = State::csi;
-    paramCount = 0;
-    params[0] = 0;
-    privateMarker = false;
-}
-
-// Parameters beyond maxParams and digits beyond maxValue are dropped; the
-// sequence still ends at its final byte.
-void Console::csiByte(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        if (paramCount == 0) paramCount = 1;
-        if (paramCount <= maxParams) {
-            int& p = params[paramCount - 1];
-            p = std::min(p * 10 + (c - '0'), maxValue);
-        }
-    } else if (c == ';') {
-        if (paramCount == 0) paramCount = 1;
-        if (paramCount < maxParams) params[paramCount] = 0;
-        if (paramCount <= maxParams) ++paramCount;
-    } else if (c >= 0x3C && c <= 0x3F) {
-        privateMarker = true;
-    } else if (c >= 0x20 && c <= 0x2F) {
-        // intermediate bytes: none of our sequences has them, the final decides
-    } else if (c >= 0x40 && c <= 0x7E) {
-        state = State::ground;
-        if (paramCount > maxParams) paramCount = maxParams;
-        if (!privateMarker) csiDispatch(c);
-    } else if (c == 0x1B) {
-        state = State::esc;
-    } else if (c == 0x18 || c == 0x1A || c >= 0x7F) {
-        state = State::ground;  // cancelled or not a sequence after all
-    }
-    // other control bytes inside a sequence are ignored
 }
 
 int Console::param(int i, int fallback) const {
-    if (i >= paramCount || params[i] == 0) return fallback;
-    return params[i];
+    if (i >= parser.paramCount() || parser.param(i) == 0) return fallback;
+    return parser.param(i);
 }
 
 void Console::csiDispatch(std::uint8_t final) {
@@ -143,7 +100,7 @@ void Console::CUB() { moveBy(-param(0, 1), 0); }
 // ED: erase in display; 2 clears all in the current colour and homes the
 // cursor, as BBS terminals do.
 void Console::ED() {
-    int mode = paramCount > 0 ? params[0] : 0;
+    int mode = parser.paramCount() > 0 ? parser.param(0) : 0;
     if (mode == 2) {
         clearAll();
     } else if (mode == 0) {
@@ -157,7 +114,7 @@ void Console::ED() {
 
 // EL: erase in line; 0 to the end, 1 from the start, 2 the whole line.
 void Console::EL() {
-    int mode = paramCount > 0 ? params[0] : 0;
+    int mode = parser.paramCount() > 0 ? parser.param(0) : 0;
     if (mode == 0)
         fill(curCol, curRow, width - curCol);
     else if (mode == 1)
@@ -176,9 +133,9 @@ void Console::DL() { scrollUp(curRow, rowCount - 1, std::min(param(0, 1), rowCou
 
 // SGR: colours and attributes; ANSI colour numbers map back to PC ones.
 void Console::SGR() {
-    if (paramCount == 0) drawAttr = 0x07;
-    for (int i = 0; i < paramCount; ++i) {
-        int p = params[i];
+    if (parser.paramCount() == 0) drawAttr = 0x07;
+    for (int i = 0; i < parser.paramCount(); ++i) {
+        int p = parser.param(i);
         if (p == 0)
             drawAttr = 0x07;
         else if (p == 1)
@@ -200,37 +157,12 @@ void Console::SGR() {
     }
 }
 
-void Console::avatarCommandByte(std::uint8_t c) {
-    avatarCommand = c;
-    avatarArgCount = 0;
-    switch (c) {
-    case 0x01: avatarArgsWanted = 1; break;
-    case 0x08: avatarArgsWanted = 2; break;
-    case 0x0A:
-    case 0x0B: avatarArgsWanted = 5; break;
-    default: avatarArgsWanted = 0; break;
-    }
-    if (avatarArgsWanted == 0) {
-        state = State::ground;
-        avatarDispatch();
-    } else {
-        state = State::avatarArgs;
-    }
-}
-
-void Console::avatarArgByte(std::uint8_t c) {
-    avatarArgs[avatarArgCount++] = c;
-    if (avatarArgCount < avatarArgsWanted) return;
-    state = State::ground;
-    avatarDispatch();
-}
-
 // Avatar codes after ^V: ^A attr, ^B blink on, ^C-^F one step up, down,
 // left, right, ^G clear to end of line, ^H row col, ^J/^K scroll an area
 // (lines, top, left, bottom, right; 1-based) up or down.
 void Console::avatarDispatch() {
-    const std::uint8_t* a = avatarArgs;
-    switch (avatarCommand) {
+    const std::uint8_t* a = parser.avatarArgs();
+    switch (parser.avatarCommand()) {
     case 0x01: drawAttr = static_cast<TextAttr>(a[0] & 0x7F); break;
     case 0x02: drawAttr |= 0x80; break;
     case 0x03: moveBy(0, -1); break;

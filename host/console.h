@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output_parser.h"
 #include "host/types.h"
 
 // The local console the host keeps: a grid of character cells that reads
@@ -52,18 +53,8 @@ public:
     std::string rowText(int row) const;
 
 private:
-    // The interpreter holds only these members, so hostile input can never
-    // make it grow: at most maxParams parameters, each capped at maxValue.
-    enum class State : std::uint8_t { ground, esc, csi, avatar, avatarArgs };
-    static constexpr int maxParams = 16;
-    static constexpr int maxValue = 9999;
-    static constexpr int maxAvatarArgs = 5;
-
-    void ground(std::uint8_t c);
-    void csiByte(std::uint8_t c);
-    void avatarCommandByte(std::uint8_t c);
-    void avatarArgByte(std::uint8_t c);
-    void startCsi();
+    void control(std::uint8_t c);
+    // Parameter i of the ANSI code just read; fallback when it is 0 or missing.
     int param(int i, int fallback) const;
 
     void putPrintable(std::uint8_t c);
@@ -95,12 +86,5 @@ private:
     TextAttr drawAttr = 0x07;
     std::uint16_t shape = defaultCursorShape;
 
-    State state = State::ground;
-    int params[maxParams] = {};
-    int paramCount = 0;
-    bool privateMarker = false;
-    std::uint8_t avatarCommand = 0;
-    std::uint8_t avatarArgs[maxAvatarArgs] = {};
-    int avatarArgCount = 0;
-    int avatarArgsWanted = 0;
+    OutputParser parser;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/dos_file.h"
+#include "host/key_decoder.h"
 
 namespace {
 Host* installed = nullptr;
@@ -65,27 +66,18 @@ int Host::pauseByte(std::int32_t ticks) {
     }
 }
 
-// Read as the key decoder reads the caller's keys: ESC, then '[' with
-// parameter and intermediate bytes up to a final byte, or 'O' and one byte;
-// ESC ESC before them is Alt with the key. A pause of about half a second
-// ends a sequence, as it does there.
+// Read by the caller's key decoder, as the editor reads its keys, with the
+// same pause between the bytes of a sequence.
 void Host::waitForWholeKey() {
-    constexpr std::int32_t sequenceTicks = 9;
     constexpr int longestSequence = 32;
     pausing = true;
     localKeyEndedPause = false;
+    KeyDecoder decoder(KeyDecoder::caller);
     int c = pauseByte(-1);
-    if (c == 27) {
-        c = pauseByte(sequenceTicks);
-        while (c == 27) c = pauseByte(sequenceTicks);
-        if (c == 'O') {
-            pauseByte(sequenceTicks);
-        } else if (c == '[') {
-            for (int n = 0; n < longestSequence; ++n) {
-                c = pauseByte(sequenceTicks);
-                if (c < 0x20 || c > 0x3F) break;  // a final byte, or none
-            }
-        }
+    for (int n = 0; c != 0 && n < longestSequence; ++n) {
+        decoder.feed(static_cast<std::uint8_t>(c), tickCount());
+        if (!decoder.waiting()) break;
+        c = pauseByte(KeyDecoder::callerWaitTicks);
     }
     pausing = false;
 }

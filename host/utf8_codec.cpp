@@ -2,38 +2,6 @@
 
 #include "host/code_page_437.h"
 
-namespace {
-
-// Bytes the drivers and the console use as controls; every other byte sent
-// is text, the rare control cells included (they are shown as glyphs).
-bool isControl(std::uint8_t c) {
-    switch (c) {
-    case 0x00:
-    case 0x07:
-    case '\b':
-    case '\t':
-    case '\n':
-    case 0x0C:
-    case '\r':
-    case 0x16:
-    case 0x1B: return true;
-    default: return false;
-    }
-}
-
-// Parameter bytes after ^V and its command, as the Avatar driver sends them.
-int avatarArgCount(std::uint8_t command) {
-    switch (command) {
-    case 0x01: return 1;
-    case 0x08: return 2;
-    case 0x0A:
-    case 0x0B: return 5;
-    default: return 0;
-    }
-}
-
-}  // namespace
-
 void Utf8Codec::drop() {
     needed = 0;
     broken = true;
@@ -89,43 +57,20 @@ void Utf8Codec::poll(std::int32_t now) {
     if (needed > 0 && now - startTick > waitTicks) drop();
 }
 
-void Utf8Codec::encodeText(std::uint8_t c, std::string& bytes) {
-    out = Out::text;
-    appendCell(c, bytes);
-}
-
+// Text goes as its characters, the rare control cells included (a code
+// page 437 terminal shows them as glyphs), and so does a high byte that cuts
+// a code short, so that the line never carries a byte that is not UTF-8.
+// The codes and their parameters stay bytes.
 void Utf8Codec::encode(const char* bytes, std::size_t n, std::string& into) {
     for (std::size_t i = 0; i < n; ++i) {
         auto c = static_cast<std::uint8_t>(bytes[i]);
-        switch (out) {
-        case Out::text:
-            if (!isControl(c)) {
-                encodeText(c, into);
-                continue;
-            }
-            if (c == 0x1B) out = Out::esc;
-            if (c == 0x16) out = Out::avatar;
-            break;
-        case Out::esc: out = c == '[' ? Out::csi : c == 0x1B ? Out::esc : Out::text; break;
-        case Out::csi:
-            if (c >= 0x80) {  // not a sequence after all: the byte is text
-                encodeText(c, into);
-                continue;
-            }
-            if (c == 0x1B)
-                out = Out::esc;
-            else if ((c >= 0x40 && c <= 0x7E) || c == 0x18 || c == 0x1A)
-                out = Out::text;
-            break;
-        case Out::avatar:
-            avatarArgsLeft = avatarArgCount(c);
-            out = avatarArgsLeft > 0 ? Out::avatarArgs : Out::text;
-            break;
-        case Out::avatarArgs:
-            if (--avatarArgsLeft == 0) out = Out::text;
-            break;
-        }
-        into.push_back(static_cast<char>(c));
+        OutputParser::Kind kind = output.read(c);
+        bool cell = kind == OutputParser::Kind::text || kind == OutputParser::Kind::otherControl ||
+                    (kind == OutputParser::Kind::breaksCode && c >= 0x80);
+        if (cell)
+            appendCell(c, into);
+        else
+            into.push_back(static_cast<char>(c));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/output_parser.h"
+
 // Between the editor's code page 437 and a UTF-8 terminal. Coming in, the
 // bytes of one character become one key (its cell, or "?" when code page
 // 437 has no such character) and a broken sequence becomes nothing. Going
@@ -35,18 +37,14 @@ public:
     static void appendCell(std::uint8_t c, std::string& out);
 
 private:
-    enum class Out : std::uint8_t { text, esc, csi, avatar, avatarArgs };
-
     bool finish(std::uint8_t& key);
     bool start(std::uint8_t byte, std::int32_t now, std::uint8_t& key);
     void drop();
-    void encodeText(std::uint8_t c, std::string& out);
 
     char32_t code = 0;
     int needed = 0;  // continuation bytes still to come
     int length = 0;  // bytes of the character being read
     std::int32_t startTick = 0;
     bool broken = false;  // a sequence was dropped since the last look
-    Out out = Out::text;
-    int avatarArgsLeft = 0;
+    OutputParser output;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "host/key_codes.h"
+#include "host/key_decoder.h"
 #include "host/types.h"
 #include "terminal/key_queue.h"
 #include "terminal/stopwatch.h"
@@ -12,11 +13,9 @@ class KeyInput {
 public:
     static constexpr std::uint8_t queueCapacity = 8;
     // How long the decoder waits for each further byte of a sequence.
-    static constexpr std::uint8_t sequenceTicks = 9;
+    static constexpr std::uint8_t sequenceTicks = KeyDecoder::callerWaitTicks;
     // How long a caller's 0x7F waits for the terminal to say what it is.
     static constexpr std::uint8_t answerTicks = 18;
-    // Numeric parameters of a sequence kept; the rest are read and dropped.
-    static constexpr int maxParams = 4;
 
     // What the caller's 0x7F means: Backspace (VT-style terminals) or delete
     // at the cursor (BBS terminals, and the key map's own meaning).
@@ -48,36 +47,21 @@ public:
     void setRubout(Rubout meaning);
 
 private:
-    // A CSI or SS3 sequence as read, its bytes reduced to what is mapped.
-    struct Sequence {
-        char introducer = 0;   // '[' or 'O'
-        char privateMark = 0;  // a leading '<', '=', '>' or '?'
-        bool intermediate = false;
-        int params[maxParams] = {};
-        int count = 0;  // parameters seen (the ones past maxParams dropped)
-        std::uint8_t final = 0;
-        int modifier() const;  // the xterm modifier bits (1 Shift, 2 Alt, 4 Ctrl), 0 for none
-    };
-
     // A byte from the caller, or 0; local bytes go to the local queue. An
     // empty read releases the time slice when release is set.
     int readRaw(std::uint8_t ticks, bool release = true);
-    // Reads at most one key from the host into the queues.
+    // Reads at most one key from the host into the queues: a byte, and the
+    // rest of a sequence it begins, each further byte within sequenceTicks.
     void poll(bool release = true);
-    void decodeEscape();
-    // Reads a sequence after ESC and its introducer and queues the key it
-    // stands for (none for one the editor does not use); the introducer
-    // timed out alone queues Esc and itself as typed.
-    void readSequence(char introducer);
-    void dispatch(const Sequence& s);
-    KeyCode keyOf(const Sequence& s) const;
-    void takeAnswer(const Sequence& s);
-    void linuxFunctionKey();
+    // Queues what the decoder made of the bytes so far.
+    void takeDecoded();
+    void takeAnswer(char mark);
     // The head of the caller's queue, with 0x7F resolved; 0 while a 0x7F
     // waits for the terminal's answer.
     KeyCode remoteHead(bool remove);
     bool ruboutKnown();
 
+    KeyDecoder decoder{KeyDecoder::caller};
     KeyQueue localQueue{queueCapacity};
     KeyQueue remoteQueue{queueCapacity};
     Rubout ruboutMeaning = Rubout::deleteChar;

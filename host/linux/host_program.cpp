@@ -18,6 +18,7 @@
 #include "host/linux/host_config.h"
 #include "host/linux/host_options.h"
 #include "host/linux/linux_host.h"
+#include "host/version.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
         return 0;
     }
     if (options.action == HostOptions::Action::version) {
-        std::puts("quorvex 2.11");
+        std::printf("quorvex %s\n", quorvexVersion);
         return 0;
     }
     HostConfig config;

@@ -1,16 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 
+#include "host/key_decoder.h"
 #include "host/types.h"
 
 // Turns the bytes of the local terminal's keyboard into keys: plain bytes,
 // and PC scan codes for the escape sequences of cursor, editing, function
-// and Alt keys. It reads no clock: the caller passes the tick of each byte
-// and polls with the current tick, so a lone Esc comes out after waitTicks.
+// and Alt keys, as the console's table of the key decoder names them. It
+// reads no clock: the caller passes the tick of each byte and polls with
+// the current tick, so a lone Esc comes out after waitTicks.
 class TerminalKeys {
 public:
-    static constexpr std::int32_t waitTicks = 3;  // about 165 ms
+    static constexpr std::int32_t waitTicks = KeyDecoder::consoleWaitTicks;
 
     struct KeyPress {
         std::uint8_t byte = 0;  // a plain key, or 0
@@ -18,31 +19,15 @@ public:
         bool operator==(const KeyPress&) const = default;
     };
 
-    void feed(std::uint8_t c, std::int32_t now);
+    void feed(std::uint8_t c, std::int32_t now) { decoder.feed(c, now); }
     // Ends an escape that has waited long enough (a lone Esc, Esc Esc).
-    void poll(std::int32_t now);
+    void poll(std::int32_t now) { decoder.poll(now); }
     bool next(KeyPress& key);
-    bool ready() const { return !keys.empty(); }
+    bool ready() const { return decoder.ready(); }
     // True while an escape sequence is incomplete.
-    bool waiting() const { return state != State::ground; }
-    std::int32_t waitDeadline() const { return escTick + waitTicks; }
+    bool waiting() const { return decoder.waiting(); }
+    std::int32_t waitDeadline() const { return decoder.waitDeadline(); }
 
 private:
-    enum class State : std::uint8_t { ground, esc, csi, ss3, linuxFn };
-    static constexpr int maxParams = 4;
-
-    void escByte(std::uint8_t c);
-    void csiByte(std::uint8_t c);
-    void ss3Byte(std::uint8_t c);
-    void csiDispatch(std::uint8_t final);
-    void emitPlain(std::uint8_t c) { keys.push_back({c, 0}); }
-    void emitKey(int base, int modifier);
-    void reset();
-
-    std::deque<KeyPress> keys;
-    State state = State::ground;
-    bool altPrefix = false;  // Esc before the sequence: Alt
-    std::int32_t escTick = 0;
-    int params[maxParams] = {};
-    int paramCount = 0;
+    KeyDecoder decoder{KeyDecoder::console};
 };

@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "host/scripted/scripted_host.h"
+#include "host/version.h"
 #include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +111,12 @@ TEST_F(ShippedFiles, DisplayFilesEndWithCtrlZAndStayOffColumn80) {
     std::vector<std::string> help = shownLines(hlp);
     EXPECT_LE(help.size(), 23u);
     for (const std::string& l : help) EXPECT_LE(l.size(), 79u) << l;
+}
+
+TEST(ShippedHelp, TitleNamesThisVersion) {
+    std::vector<std::string> help = shownLines(bytes(dist + "Quorvex.HLP"));
+    ASSERT_FALSE(help.empty());
+    EXPECT_NE(help[0].find(std::string("Quorvex ") + quorvexVersion + " "), std::string::npos) << help[0];
 }
 
 TEST(ShippedDemo, MessageToAnswerIsAPlausibleDosText) {

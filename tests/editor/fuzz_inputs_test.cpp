@@ -16,7 +16,7 @@ TEST(TextFuzzInputs, FindingsReplayCleanly) {
 }
 TEST(TextFuzzInputs, SeedsReplayCleanly) { fuzz_replay::replayFolder("fuzz/corpus/text", fuzz::runText); }
 
-// Enter right after Ctrl-Q found no row 0: the quote prefix was read
+// Enter right after the text was cleared found no row 0: the quote prefix was read
 // from a buffer nobody had written.
 using MessageOnMissingRow = TextFixture;
 
@@ -24,7 +24,7 @@ TEST_F(MessageOnMissingRow, QuotePrefixIsAnEmptyString) {
     Message m(nullptr);
     attach(m, 79, 10);
     type(m, "> quoted");
-    m.handleKey(0x11);
+    m.clear();
     ASSERT_EQ(m.rows.rowCount(), 0);
     char out[10];
     std::memset(out, 'x', sizeof out);

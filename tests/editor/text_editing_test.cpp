@@ -317,8 +317,8 @@ TEST_F(Editing, InsertStringGoesInFrontOfTheRow) {
 
 TEST_F(Editing, KeysHandedBack) {
     Text& t = make(20, 3, "ab");
-    for (KeyCode k :
-         {Key::ctrlE, Key::escape, Key::ctrlK, Key::ctrlZ, Key::altF1, Key::altB, Key::altEscape}) {
+    for (KeyCode k : {Key::ctrlE, Key::escape, Key::ctrlK, Key::ctrlQ, Key::ctrlZ, Key::altF1, Key::altB,
+                      Key::altEscape}) {
         EXPECT_EQ(t.handleKey(k), k) << describe(k);
         EXPECT_EQ(Text::keyAction(k), nullptr) << describe(k);
     }
@@ -330,8 +330,6 @@ TEST_F(Editing, KeysHandedBack) {
     EXPECT_NE(settings.insertMode, insert);
     keys(t, {Key::ctrlV});
     EXPECT_EQ(settings.insertMode, insert);
-    keys(t, {Key::ctrlQ});  // clears
-    EXPECT_EQ(t.length, 0);
 }
 
 // Typing where a full row index has no row for the cursor is refused with

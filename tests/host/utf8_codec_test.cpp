@@ -129,6 +129,7 @@ TEST(Utf8Codec, DriverCodesStayBytesAndTheirParametersToo) {
         {"Avatar clear to end of line has none", "\x16\x07\xDB", "\x16\x07█"},
         {"CR LF BS and form feed", "\r\n\b\f\xFA", "\r\n\b\f·"},
         {"a high byte cutting a sequence short is text", "\x1B[\x82", "\x1B[é"},
+        {"DEL ends a sequence as the console reads it", "\x1B[\x7F\x01", "\x1B[\x7F☺"},
     };
     for (const Case& c : cases) {
         Utf8Codec codec;
