@@ -467,6 +467,35 @@ TEST_P(AltFunctionTest, ImportsOrTypes) {
 
 const char* importF1 = "[IMPORTFILES]\nALT-F1 = imp.txt\n";
 
+// The sysop's console keys do what the caller's do.
+struct ConsoleKeyCase {
+    const char* name;
+    std::string before;  // the caller's keys first
+    KeyCode key;         // then this at the console
+    std::string saved;   // after the caller's X and Ctrl-Z
+};
+
+using ConsoleKeyTest = AppCaseTest<ConsoleKeyCase>;
+
+TEST_P(ConsoleKeyTest, DoesWhatTheCallersKeyDoes) {
+    const ConsoleKeyCase& c = GetParam();
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    host.typeCaller(c.before, 10);
+    host.pressLocal(c.key, 20);
+    host.typeCaller("X\x1a", 30);
+    EXPECT_TRUE(runEditor());
+    EXPECT_TRUE(host.refusedKeys.empty()) << "the editor refused the console's key";
+    EXPECT_EQ(read("sys/MSGTMP"), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleKeyTest,
+    ::testing::Values(ConsoleKeyCase{"CtrlHome", "one\rtwo", Key::ctrlHome, "Xone\r\ntwo"},
+                      ConsoleKeyCase{"CtrlEnd", "one\rtwo\x1b[1;5H", Key::ctrlEnd, "one\r\ntwoX"},
+                      // The help, then X as the key that leaves it.
+                      ConsoleKeyCase{"F1", "one", Key::f1, "one"}),
+    CaseName());
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AltFunctionTest,
     ::testing::Values(AltFCase{"ImportFile", importF1, -1, "", Key::altF1, "Imported\r\n"},
