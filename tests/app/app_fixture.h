@@ -35,7 +35,7 @@ inline const std::vector<std::string>& languageTexts() {
 
 // A key the local key handler leaves to the host: it changes nothing and
 // keeps the run alive until its tick.
-constexpr KeyCode idleKey = Key::f1;
+constexpr KeyCode idleKey = Key::ctrlPrintScreen;
 
 // A whole editor run on the scripted host: a program directory with the
 // editor's own files, a system directory for MSGTMP, the current directory
