@@ -14,7 +14,6 @@ public:
     static constexpr int minimumWindowRows = 3;
     static constexpr std::uint8_t width = 80;
 
-    Layout() : Layout(24, 25, 0) {}
     // A caller's screen of screenLength lines shown on a local console of
     // consoleRows rows (the row below the editor's stays the host's), the
     // text window's top wanted on windowTop.
