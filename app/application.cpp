@@ -39,7 +39,6 @@ constexpr const char* printFailed = "Could not print the message!";
 
 constexpr char formFeed[] = "\f";
 constexpr TextAttr exitColor = 0x0F;
-constexpr int minimumWindowRows = 3;
 
 int upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
 
@@ -104,17 +103,10 @@ void Application::buildGlobals() {
     if (theHeader == nullptr) return;
     theStatusLine = new (std::nothrow) StatusLine;
     if (theStatusLine == nullptr) return;
-    // The window ends above the bottom row and keeps at least three rows,
-    // whatever row the INI file puts its top on.
-    int bottom = theScreen->rows > 2 ? theScreen->rows - 2 : 0;
-    int top = theSettings->items[Settings::textWindow].row;
-    if (top > bottom - (minimumWindowRows - 1)) top = bottom - (minimumWindowRows - 1);
-    if (top < 0) top = 0;
-    int right = theScreen->local->screenWidth - 2;
-    theEditor = new (std::nothrow)
-        MessageEditor(0, static_cast<std::uint8_t>(top), static_cast<std::uint8_t>(right),
-                      static_cast<std::uint8_t>(bottom), theSettings->items[Settings::textWindow].attr);
+    theEditor =
+        new (std::nothrow) MessageEditor(theScreen->layout(), theSettings->items[Settings::textWindow].attr);
     if (theEditor != nullptr) theEditor->message->statusSink = theStatusLine;
+    screenChanges = HostScreenChanges();
     chooseRubout();
 }
 
@@ -316,6 +308,7 @@ void Application::run() {
     started = false;
     running = true;
     while (running) {
+        followScreenSize();
         if (fullRedraw) repaintAll();
         if (!started) {
             initialLoad();
@@ -345,6 +338,18 @@ std::int32_t Application::idleTicks() const {
     if (fullRedraw || statusDirty || theStatusLine->overwritten || pendingPos != noPending) return 0;
     if (theSettings->stopBanner) return -1;
     return theStatusLine->ticksUntilDue();
+}
+
+// The host counts the changes of the screen's size (a caller's window
+// report, the console resized); when the count moves, the layout is worked
+// out again and, if it moved too, everything follows and is repainted.
+void Application::followScreenSize() {
+    std::uint32_t changes = HostScreenChanges();
+    if (changes == screenChanges) return;
+    screenChanges = changes;
+    if (!theScreen->relayout()) return;
+    theEditor->follow(theScreen->layout());
+    fullRedraw = true;
 }
 
 void Application::repaintAll() {

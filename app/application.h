@@ -73,6 +73,7 @@ private:
     void reportUnreadable(const std::string& path);
     void loadQuotes(const std::string& path);
 
+    void followScreenSize();
     void repaintAll();
     void typePendingMacro();
     std::int32_t idleTicks() const;
@@ -94,6 +95,7 @@ private:
     // The text as start-up left it, to tell the caller's changes from it.
     std::string initialText;
     int pendingPos = noPending;
+    std::uint32_t screenChanges = 0;  // the host's count the layout follows
 };
 
 // The one Application, null outside a run.

@@ -25,7 +25,7 @@ int answerLetter(int n) {
     return text != nullptr ? upper(text[0]) : 0;
 }
 
-std::uint8_t rowIndex() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
+std::uint8_t rowIndex() { return theScreen->layout().bottomRow; }
 
 }  // namespace
 

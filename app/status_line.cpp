@@ -11,7 +11,7 @@ StatusLine* theStatusLine = nullptr;
 
 namespace {
 
-std::uint8_t bottomRow() { return static_cast<std::uint8_t>(theScreen->rows - 1); }
+std::uint8_t bottomRow() { return theScreen->layout().bottomRow; }
 
 TextAttr menuColor() { return theSettings->items[Settings::menuBar].attr; }
 

@@ -55,7 +55,7 @@ public:
         theScreen = screen.get();
         input = std::make_unique<KeyInput>();
         theKeyInput = input.get();
-        editor = std::make_unique<MessageEditor>(0, 5, 78, static_cast<std::uint8_t>(screen->rows - 2), 0x07);
+        editor = std::make_unique<MessageEditor>(screen->layout(), 0x07);
         theEditor = editor.get();
         Message& m = *editor->message;
         std::string t = textOf(size);

@@ -13,9 +13,9 @@ MessageEditor* theEditor = nullptr;
 
 namespace {}  // namespace
 
-MessageEditor::MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
-                             TextAttr attr)
-    : window(std::make_unique<ShadowWindow>(x1, y1, x2, y2, attr)),
+MessageEditor::MessageEditor(const Layout& layout, TextAttr attr)
+    : window(std::make_unique<ShadowWindow>(layout.windowLeft, layout.windowTop, layout.windowRight,
+                                            layout.windowBottom, attr)),
       message(std::make_unique<Message>(window.get())),
       quoteList(std::make_unique<QuoteList>(window.get())) {
     TextAttr textAttr = 0;
@@ -25,17 +25,16 @@ MessageEditor::MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, 
         textAttr = item.attr;
         quoteAttr = item.length;  // the item's length byte holds the quote colour
     }
-    std::uint8_t height = window->height;
     message->firstWindowRow = 0;
-    message->windowHeight = height;
+    message->windowHeight = window->height;
     message->wrapWidth = window->width;
     message->editable = true;
     message->textAttr = textAttr;
     message->quoteAttr = quoteAttr;
 
     quoteList->color = quoteAttr;
-    quoteList->paneRow = static_cast<std::uint8_t>(height / 3 * 2);
-    quoteList->paneHeight = static_cast<std::uint8_t>(height - quoteList->paneRow);
+    quoteList->paneRow = layout.paneRow;
+    quoteList->paneHeight = layout.paneHeight;
     quoteList->open = false;
     quoteList->focus = false;
 
@@ -141,6 +140,20 @@ void MessageEditor::quoteCurrentLine() {
     message->cursorDown();
     message->needsRedraw = true;
     if (quoteList->lineDown()) quoteList->dirty = true;
+}
+
+void MessageEditor::follow(const Layout& layout) {
+    window->place(layout.windowLeft, layout.windowTop, layout.windowRight, layout.windowBottom);
+    quoteList->follow(layout.paneRow, layout.paneHeight);
+    bool wasOpen = quoteList->open;
+    bool hadFocus = quoteList->focus;
+    closeQuoteWindow();
+    message->follow(window->height, window->width);
+    if (wasOpen && openQuoteWindow()) {
+        quoteList->focus = hadFocus;
+        // The text's window is lower now: the cursor stays in sight.
+        message->follow(message->windowHeight, window->width);
+    }
 }
 
 bool MessageEditor::openQuoteWindow() {

@@ -7,6 +7,7 @@
 #include "editor/message.h"
 #include "editor/quote_list.h"
 #include "host/types.h"
+#include "terminal/layout.h"
 #include "terminal/shadow_window.h"
 
 // The editing area: one window shared by the message text and, when open,
@@ -17,7 +18,8 @@ public:
     static constexpr std::uint16_t nearlyFullPercent = 90;
     static constexpr std::uint16_t lockPercent = 99;
 
-    MessageEditor(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, TextAttr attr);
+    // The window and the pane where layout puts them, in attr.
+    MessageEditor(const Layout& layout, TextAttr attr);
     ~MessageEditor();
     MessageEditor(const MessageEditor&) = delete;
     MessageEditor& operator=(const MessageEditor&) = delete;
@@ -29,6 +31,11 @@ public:
     void refresh();
     // As refresh, but sends the whole window (after the screen was cleared).
     void repaint();
+
+    // Moves the window and the pane to a new layout, the text's cursor and
+    // the pane's line kept, the pane open or closed as it was (closed when
+    // the new window is too low for it); the next repaint shows it.
+    void follow(const Layout& layout);
 
     bool openQuoteWindow();
     bool closeQuoteWindow();

@@ -135,6 +135,17 @@ bool QuoteList::lineDown() {
     return true;
 }
 
+void QuoteList::follow(std::uint8_t row, std::uint8_t height) {
+    paneRow = row;
+    paneHeight = height;
+    std::int32_t last = paneHeight > 0 ? paneHeight - 1 : 0;
+    if (cursor > last) {
+        top += cursor - last;
+        cursor = last;
+    }
+    dirty = true;
+}
+
 void QuoteList::draw() {
     if (open) {
         for (int r = 0; r < paneHeight; ++r) {

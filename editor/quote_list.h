@@ -43,6 +43,10 @@ public:
     bool pageUp();
     bool pageDown();
 
+    // Takes a new place for the pane in the window; the current line stays
+    // current (and in the pane).
+    void follow(std::uint8_t row, std::uint8_t height);
+
     // Puts the pane's rows into the window's shadow rows; nothing is sent.
     void draw();
     void placeCursor();

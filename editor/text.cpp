@@ -266,6 +266,18 @@ void Text::locateCursor() {
     }
 }
 
+void Text::follow(std::uint8_t height, std::uint8_t width) {
+    std::uint16_t at = cursor;
+    // Rows above the window were wrapped at the old width: a new width
+    // wraps again from the start.
+    if (width != wrapWidth) topRow = 0;
+    wrapWidth = width;
+    windowHeight = height;
+    needsRedraw = true;
+    rewrap();
+    setCursorOffset(at);
+}
+
 void Text::placeInRow(std::uint8_t column, std::int16_t row) {
     if (!rows.hasRow(row)) return;
     std::uint16_t start = rows.rowStart(row);

@@ -66,6 +66,10 @@ public:
     bool textEnd();
     std::uint16_t cursorOffset() const { return cursor; }
 
+    // Shows the text in a window of height rows, each wrapped at width; the
+    // cursor stays where it is in the text, and in the window.
+    void follow(std::uint8_t height, std::uint8_t width);
+
     // Cursor and window upkeep.
     void locateCursor();
     void placeInRow(std::uint8_t column, std::int16_t row);

@@ -6,6 +6,12 @@
 
 Console::Console(int rows) : rowCount(std::max(rows, 1)), cells(static_cast<std::size_t>(rowCount) * width) {}
 
+void Console::resize(int rows) {
+    rowCount = std::max(rows, 1);
+    cells.resize(static_cast<std::size_t>(rowCount) * width);
+    setCursor(curCol, curRow);
+}
+
 const Console::Cell& Console::cell(int col, int row) const {
     col = std::clamp(col, 0, width - 1);
     row = std::clamp(row, 0, rowCount - 1);

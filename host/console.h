@@ -25,6 +25,9 @@ public:
     explicit Console(int rows = 25);
 
     int rows() const { return rowCount; }
+    // Takes a new height (at least one row): the rows that stay keep their
+    // cells, new ones come blank, the cursor is kept within the grid.
+    void resize(int rows);
 
     // Interprets bytes as the caller's terminal does (ANSI, insert and
     // delete line included, Avatar, CR, LF, BS, ^L, printable code page 437).

@@ -63,6 +63,13 @@ public:
     // silent too long (not because the BBS ended it).
     virtual bool callerLost() const { return false; }
 
+    // The caller's screen or the console showing it changed size (the new
+    // sizes are already in values.screenLength and the console): counted,
+    // so that the editor lays its screen out again on its next pass. One
+    // way in for every cause (a telnet window report, a terminal resize).
+    void screenResized() { ++resizes; }
+    std::uint32_t screenResizes() const { return resizes; }
+
     // In place of the PC BIOS: the timer tick count (18.2 per second) and
     // the release of the time slice, which waits for input at most a tick.
     virtual std::int32_t tickCount() = 0;
@@ -92,6 +99,7 @@ private:
     Console localConsole;
     LocalKeyHandler handler = nullptr;
     int reportedEndStatus = 0;
+    std::uint32_t resizes = 0;
     bool pausing = false;
     bool localKeyEndedPause = false;
 };

@@ -38,6 +38,10 @@ void HostReleaseTimeSlice();
 // (negative: nothing until a key); the host sleeps until then or input.
 void HostIdleWait(std::int32_t ticks);
 
+// How often the screen has changed size so far; when it moves, the new
+// size is in HostData().screenLength and HostConsole().
+std::uint32_t HostScreenChanges();
+
 // The host values: user record, configuration record, system path, speed.
 HostValues& HostData();
 

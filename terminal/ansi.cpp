@@ -17,8 +17,8 @@ bool Ansi::clearScreen() {
 
 bool Ansi::gotoXY(std::uint8_t col, std::uint8_t row) {
     cursor.read();
-    int dx = static_cast<std::int8_t>(col - cursor.col);
-    int dy = static_cast<std::int8_t>(row - cursor.row);
+    int dx = col - cursor.col;
+    int dy = row - cursor.row;
     if (dx != 0 && dy != 0) {
         HostPrintf("\x1b[%d;%dH", row + 1, col + 1);
     } else {

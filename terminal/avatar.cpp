@@ -6,8 +6,8 @@
 
 bool Avatar::gotoXY(std::uint8_t col, std::uint8_t row) {
     cursor.read();
-    int dx = static_cast<std::int8_t>(col - cursor.col);
-    int dy = static_cast<std::int8_t>(row - cursor.row);
+    int dx = col - cursor.col;
+    int dy = row - cursor.row;
     if (dy == 0 && dx > 0 && rewriteInsteadOfMove(col, dx == 1 ? 2 : 4)) {
         // the cells went out again: shorter than the move
     } else if (std::abs(dx) > 1 || std::abs(dy) > 1) {

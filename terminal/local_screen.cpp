@@ -2,6 +2,7 @@
 
 #include "host/console.h"
 #include "host/host_services.h"
+#include "terminal/layout.h"
 
 LocalScreen::LocalScreen()
     : displayRows(static_cast<std::int16_t>(HostConsole().rows())), startShape(HostConsole().cursorShape()) {}
@@ -50,6 +51,8 @@ void LocalScreen::scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t l
 void LocalScreen::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
     HostConsole().scrollDown(top, bottom, lines, attr);
 }
+
+void LocalScreen::follow(const Layout& layout) { displayRows = layout.consoleRows; }
 
 void LocalScreen::hideCursor() { HostConsole().setCursorShape(Console::hiddenCursorShape); }
 

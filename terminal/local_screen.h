@@ -5,6 +5,8 @@
 #include "terminal/cursor_pos.h"
 #include "terminal/last_column.h"
 
+class Layout;
+
 // Direct access to the local console: its cells, cursor, cursor shape and
 // scrolling, for what the host does not mirror and for drawing without a
 // terminal driver.
@@ -31,6 +33,9 @@ public:
     // the current colour.
     void scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines);
     void scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines);
+
+    // Takes the console's rows from a new layout.
+    void follow(const Layout& layout);
 
     void hideCursor();
     // Brings back the shape the console had when this object was built.

@@ -12,10 +12,9 @@
 
 Screen* theScreen = nullptr;
 
-Screen::Screen() : local(new LocalScreen) {
-    width = 80;
+Screen::Screen(const Layout& layout) : local(new LocalScreen), current(layout) {
+    local->follow(current);
     terminalKind = chooseKind();
-    rows = usableRows(local->displayRows);
     if (terminalKind == kindAvatar)
         terminal.reset(new (std::nothrow) Avatar);
     else
@@ -32,14 +31,12 @@ std::uint8_t Screen::chooseKind() {
     return kindAnsi;
 }
 
-std::uint8_t Screen::usableRows(int displayRows) {
-    int most = displayRows - 1;
-    if (most > 255) most = 255;
-    if (most < 1) most = 1;
-    int r = HostData().screenLength;
-    if (r < minimumRows) r = minimumRows;
-    if (r > most) r = most;
-    return static_cast<std::uint8_t>(r);
+bool Screen::relayout() {
+    Layout next = Layout::fromHost();
+    if (next == current) return false;
+    current = next;
+    local->follow(current);
+    return true;
 }
 
 void Screen::clearScreen() {

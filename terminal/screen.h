@@ -3,21 +3,22 @@
 #include <memory>
 
 #include "host/types.h"
+#include "terminal/layout.h"
 #include "terminal/local_screen.h"
 #include "terminal/terminal.h"
 
 // The one output object: routes all drawing to the caller's terminal driver
-// (whose output the host mirrors locally) and keeps the local console's
-// colour, scrolling and cursor shape in step.
+// (whose output the host mirrors locally), keeps the local console's
+// colour, scrolling and cursor shape in step, and holds the layout in force.
 class Screen {
 public:
     static constexpr std::uint8_t kindAnsi = 1;
     static constexpr std::uint8_t kindAvatar = 2;
-    // Room for a window and a status row, whatever the user's screen length.
-    static constexpr std::uint8_t minimumRows = 8;
     static constexpr int textCapacity = 256;
 
-    Screen();
+    // Laid out as the host's screen and the settings say now.
+    Screen() : Screen(Layout::fromHost()) {}
+    explicit Screen(const Layout& layout);
     ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -43,16 +44,21 @@ public:
     void hideCursor();
     void showCursor();
 
+    const Layout& layout() const { return current; }
+    std::uint8_t rows() const { return current.rows; }
+    // Takes the layout the host's screen and the settings give now; true
+    // when it differs from the one in force (the screen must be repainted).
+    bool relayout();
+
     std::unique_ptr<LocalScreen> local;
     std::unique_ptr<Terminal> terminal;  // null only when it could not be allocated
-    std::uint8_t rows = 0;
-    std::uint8_t width = 80;
+    std::uint8_t width = Layout::width;
     std::uint8_t terminalKind = kindAnsi;
 
 private:
     static std::uint8_t chooseKind();
-    static std::uint8_t usableRows(int displayRows);
 
+    Layout current;
     char text[textCapacity] = {};
 };
 

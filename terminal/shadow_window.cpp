@@ -7,15 +7,20 @@
 
 ShadowWindow::ShadowWindow(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom,
                            TextAttr a)
-    : attr(a),
-      x1(std::min(left, lastWritableCol)),
-      y1(top),
-      x2(std::min(right, lastWritableCol)),
-      y2(bottom) {
+    : attr(a) {
+    place(left, top, right, bottom);
+}
+
+void ShadowWindow::place(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom) {
+    x1 = std::min(left, lastWritableCol);
+    y1 = top;
+    x2 = std::min(right, lastWritableCol);
+    y2 = bottom;
     if (x2 < x1) x2 = x1;
     if (y2 < y1) y2 = y1;
     width = static_cast<std::uint8_t>(x2 - x1 + 1);
     height = static_cast<std::uint8_t>(y2 - y1 + 1);
+    shadowRows.clear();
     shadowRows.reserve(height);
     for (int i = 0; i < height; ++i) shadowRows.push_back(std::make_unique<ShadowRow>(width, attr));
 }

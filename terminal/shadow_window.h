@@ -16,6 +16,10 @@ public:
     ShadowWindow(const ShadowWindow&) = delete;
     ShadowWindow& operator=(const ShadowWindow&) = delete;
 
+    // Moves the window to a new rectangle; every row is blank and counts as
+    // shown so until the next redraw (the screen is repainted after it).
+    void place(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2);
+
     // Rows are 0-based within the window; a row outside it is ignored.
     void setRow(std::uint8_t row, const char* text, TextAttr attr);
     // The row counts as shown blank in the window colour (after a scroll).
@@ -32,8 +36,8 @@ public:
 
     std::vector<std::unique_ptr<ShadowRow>> shadowRows;
     TextAttr attr;
-    std::uint8_t x1, y1, x2, y2;
-    std::uint8_t width, height;
+    std::uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::uint8_t width = 0, height = 0;
 
 private:
     bool validBand(std::uint8_t from, std::uint8_t count) const;

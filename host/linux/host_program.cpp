@@ -120,6 +120,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     // The caller's window, when the telnet client tells it, sizes the screen
     // unless the command line fixed it.
     int rows = host.askWindowRows(windowSizeWaitMs);
+    host.followWindowReports(!options.screenLength);
     if (rows > 0 && !options.screenLength)
         host.values.screenLength = static_cast<std::uint16_t>(
             std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));

@@ -80,6 +80,7 @@ bool LinuxHost::start(std::string& error) {
 int LinuxHost::run(const std::function<int()>& entry) {
     setCurrentHost(this);
     int status = 0;
+    inSession = true;
     try {
         status = entry();
         if (ending == End::none) ending = End::returned;
@@ -123,6 +124,7 @@ void LinuxHost::takeSignals() {
     while (int s = signals.take()) {
         if (s == SIGWINCH) {
             fitLocalView();
+            windowChanged();
         } else if (s == SIGHUP) {
             hungUp = true;  // like the line's end: the keys sent before it come first
         } else if (ending == End::none) {
@@ -149,6 +151,18 @@ void LinuxHost::checkEnd(bool sleeping) {
     if (ending == End::none) return;
     line.discardOutput();
     exit();
+}
+
+// Every change of size takes this one way to the editor. The console keeps
+// the rows it started with, so the editor's screen follows a caller's
+// window within them; the sysop's terminal resized changes no size the
+// editor lays out by, and only the sysop's view is fitted to it.
+void LinuxHost::windowChanged() {
+    int rows = telnetFilter.windowRows();
+    if (followWindow && rows > 0)
+        values.screenLength = static_cast<std::uint16_t>(
+            std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));
+    screenResized();
 }
 
 int LinuxHost::askWindowRows(int timeoutMs) {
@@ -199,12 +213,14 @@ void LinuxHost::filterArrived() {
         lineData.clear();
         lineDataHead = 0;
     }
+    int rowsBefore = telnetFilter.windowRows();
     for (int b; (b = line.takeByte()) >= 0;) {
         char c = static_cast<char>(b);
         telnetFilter.input(&c, 1, lineData, replies);
     }
     if (!replies.empty()) line.write(replies.data(), replies.size());  // protocol: never escaped
     replies.clear();
+    if (inSession && telnetFilter.windowRows() != rowsBefore) windowChanged();
 }
 
 int LinuxHost::nextLineByte() {

@@ -36,6 +36,9 @@ public:
     // the answer at most timeoutMs; the rows, or 0 when none came. What the
     // caller types meanwhile is kept for the editor.
     int askWindowRows(int timeoutMs);
+    // Whether a window report during the session sets the screen length
+    // (not when the command line fixed it).
+    void followWindowReports(bool on) { followWindow = on; }
     // Calls the entry point as the BBS would; returns the exit status.
     int run(const std::function<int()>& entry);
     End endReason() const { return ending; }
@@ -83,6 +86,8 @@ private:
     int nextCallerKey();
     int nextLineByte();  // the caller's next data byte after the telnet filter, -1 when none
     void filterArrived();
+    // A size changed: the caller's window report or the terminal's resize.
+    void windowChanged();
     bool lineDataWaiting() const { return lineDataHead < lineData.size(); }
     void sendToLine(const char* bytes, std::size_t n);
     void drawLocal();
@@ -100,6 +105,8 @@ private:
     void fitLocalView();
     bool telnet = false;
     bool utf8 = false;
+    bool followWindow = false;
+    bool inSession = false;  // the entry point runs: a window report is a resize
     TelnetFilter telnetFilter;
     Utf8Codec codec;
     std::string lineData;  // the caller's bytes with the telnet protocol taken out

@@ -20,10 +20,18 @@ void ScriptedHost::typeLocal(const std::string& bytes, std::int32_t atTick) { qu
 
 void ScriptedHost::pressLocal(KeyCode key, std::int32_t atTick) { script.push_back({atTick, false, 0, key}); }
 
+void ScriptedHost::resize(int rows, std::int32_t atTick) { script.push_back({atTick, false, 0, 0, rows}); }
+
 int ScriptedHost::getKey() {
     while (!script.empty() && script.front().tick <= ticks) {
         Input in = script.front();
         script.pop_front();
+        if (in.rows > 0) {
+            values.screenLength = static_cast<std::uint16_t>(in.rows);
+            console().resize(in.rows + 1);
+            screenResized();
+            continue;
+        }
         if (in.byte == 0) {
             if (!offerLocalKey(in.extended)) refusedKeys.push_back(in.extended);
             continue;

@@ -24,6 +24,10 @@ public:
     // An extended key pressed at the local keyboard: offered to the
     // installed handler; a refused key is kept in refusedKeys.
     void pressLocal(KeyCode key, std::int32_t atTick = -1);
+    // The caller's screen becomes rows lines at the given tick, the local
+    // console one row more (as at start, a row below the editor's), and
+    // the host tells the editor it changed.
+    void resize(int rows, std::int32_t atTick = -1);
     bool inputPending() const { return !script.empty(); }
 
     // Runs body as the host's call of the editor's entry point; false when
@@ -97,8 +101,9 @@ private:
     struct Input {
         std::int32_t tick;
         bool remote;
-        int byte;  // 0 for an extended key
+        int byte;  // 0 for an extended key or a resize
         KeyCode extended;
+        int rows = 0;  // a resize to so many rows
     };
     void queue(const std::string& bytes, bool remote, std::int32_t atTick);
 

@@ -891,5 +891,67 @@ INSTANTIATE_TEST_SUITE_P(
         StartupProblem{"ShortUserLanguageFile", plainIni, "One;\n", "", "English.LNG has 1 of the 28 texts"}),
     CaseName());
 
+// The caller's screen changes size mid-session, the quote pane open: each
+// time the window, the pane and the bottom row take their rows on the new
+// screen, the text's cursor stays on its character, and the next key goes in
+// there.
+TEST_F(AppTest, ScreenFollowsAResizeWithTheTextAndItsCursor) {
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n[TEXTWINDOW]\nROW = 4\n");
+    std::string quotes;
+    for (int i = 1; i <= 20; ++i) quotes += "Quote " + std::to_string(100 + i) + "\n";
+    put("sys/MSGTMP", quotes);
+    std::string typed;
+    for (int i = 1; i <= 15; ++i) typed += "Line " + std::to_string(100 + i) + "\r";
+    host.typeLocal("n");
+    host.typeCaller(typed + "abc", 5);
+    struct Shown {
+        int rows = 0;
+        std::string bottom, title, paneTop;
+        int cursorRow = -1, cursorCol = -1;
+        std::string cursorRowText;
+    };
+    std::map<std::int32_t, Shown> shown;
+    auto snap = [&](std::int32_t tick, int rows, int titleRow) {
+        atTick[tick] = [&, tick, rows, titleRow] {
+            Shown& s = shown[tick];
+            s.rows = host.console().rows();
+            s.bottom = row(rows - 1);
+            s.title = row(titleRow);
+            s.paneTop = row(titleRow + 1);
+            s.cursorRow = host.console().cursorRow();
+            s.cursorCol = host.console().cursorCol();
+            s.cursorRowText = row(s.cursorRow);
+        };
+    };
+    // 24 rows: window 4..22 (19 rows), the pane's title on 15, the pane 16..22.
+    snap(20, 24, 15);
+    host.resize(40, 25);
+    // 40 rows: window 4..38 (35 rows), the title on 25, the pane 26..38.
+    snap(35, 40, 25);
+    host.resize(12, 40);
+    // 12 rows: window 4..10 (7 rows): three for the text, the title on 7.
+    snap(50, 12, 7);
+    host.typeCaller("X\x1a", 60);
+    EXPECT_TRUE(runEditor());
+
+    const int heights[] = {25, 41, 13};
+    int n = 0;
+    for (std::int32_t tick : {20, 35, 50}) {
+        const Shown& s = shown[tick];
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(s.rows, heights[n++]);
+        EXPECT_EQ(s.bottom, shown[20].bottom) << "the status line on the bottom row";
+        EXPECT_EQ(s.title, " Quotes");
+        EXPECT_EQ(s.paneTop, "Quote 101");
+        EXPECT_EQ(s.cursorRowText, "abc");
+        EXPECT_EQ(s.cursorCol, 3);
+        EXPECT_GE(s.cursorRow, 4);
+    }
+    EXPECT_FALSE(shown[20].bottom.empty());
+    std::string saved;
+    for (int i = 1; i <= 15; ++i) saved += "Line " + std::to_string(100 + i) + "\r\n";
+    EXPECT_EQ(read("sys/MSGTMP").value_or(""), saved + "abcX");
+}
+
 }  // namespace
 }  // namespace apptest

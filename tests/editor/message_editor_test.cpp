@@ -40,7 +40,7 @@ protected:
         screen = std::make_unique<Screen>();
         theScreen = screen.get();
         theKeyInput = &input;
-        editor = std::make_unique<MessageEditor>(0, 1, 78, 21, textColour);
+        editor = std::make_unique<MessageEditor>(Layout(23, 25, 1), textColour);
         theEditor = editor.get();
     }
     ~EditorTest() override {
@@ -449,7 +449,7 @@ TEST_P(FastScroll, OnlyAnAnsiCallerWithoutLineCodesKeepsIt) {
     theSettings = &settings;
     Screen screen;
     theScreen = &screen;
-    MessageEditor editor(0, 1, 78, 21, 0x07);
+    MessageEditor editor(screen.layout(), 0x07);
     EXPECT_EQ(settings.fastScroll, c.fastScroll);
     theScreen = nullptr;
     theSettings = nullptr;

@@ -243,4 +243,26 @@ TEST(DriverCursor, PositioningFollowsTheConsoleCursor) {
     EXPECT_EQ(host.printed, "\x1b[1A");
 }
 
+// A move of 128 rows or more on a tall screen: the caller's terminal (the
+// console) ends on the row asked for, down and back up.
+class LongMove : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(LongMove, GoesTheWholeWayOnA255RowScreen) {
+    ScriptedHost host(255);
+    host.values.connectionSpeed = 38400;
+    auto driver = makeDriver(GetParam());
+    driver->gotoXY(0, 200);
+    EXPECT_EQ(host.console().cursorRow(), 200);
+    driver->gotoXY(0, 0);
+    EXPECT_EQ(host.console().cursorRow(), 0);
+    driver->gotoXY(3, 254);
+    EXPECT_EQ(host.console().cursorRow(), 254);
+    EXPECT_EQ(host.console().cursorCol(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LongMove, ::testing::Values(Kind::ansi, Kind::avatar),
+                         [](const auto& test) {
+                             return std::string(test.param == Kind::ansi ? "Ansi" : "Avatar");
+                         });
+
 }  // namespace

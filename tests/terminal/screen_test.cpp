@@ -51,7 +51,7 @@ TEST(ScreenRows, FollowTheUserWithinTheDisplay) {
         ScriptedHost host(c.display);
         host.values.screenLength = c.length;
         Screen screen;
-        EXPECT_EQ(screen.rows, c.rows) << c.display << " " << c.length;
+        EXPECT_EQ(screen.rows(), c.rows) << c.display << " " << c.length;
     }
 }
 

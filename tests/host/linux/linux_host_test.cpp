@@ -122,6 +122,31 @@ TEST_F(LinuxHostTest, TelnetAndUtf8CallerGetsKeysAndCharacters) {
               "\x1b[1;1H╔═╗\x16\x01\xFF\xFF");
 }
 
+// A window report while the editor runs reaches it the one way a size
+// change takes: counted, the new rows as the screen length; the same size
+// again is no change.
+TEST_F(LinuxHostTest, WindowReportDuringTheSessionIsAScreenChange) {
+    auto host = std::make_unique<LinuxHost>(LinuxHost::Mode::caller, sv[0], sv[0], config);
+    host->setLineCoding(true, false);
+    std::string error;
+    ASSERT_TRUE(host->start(error)) << error;
+    host->followWindowReports(true);
+    auto naws = [](char rows) { return std::string("\xFF\xFA\x1F\x00\x50\x00", 6) + rows + "\xFF\xF0"; };
+    std::vector<std::uint32_t> changes;
+    std::vector<int> lengths;
+    host->run([&] {
+        for (char rows : {'\x28', '\x28', '\x12'}) {
+            callerTypes(naws(rows) + "x");
+            EXPECT_EQ(waitKey(), 'x');
+            changes.push_back(HostScreenChanges());
+            lengths.push_back(HostData().screenLength);
+        }
+        return 0;
+    });
+    EXPECT_EQ(changes, (std::vector<std::uint32_t>{1, 1, 2}));
+    EXPECT_EQ(lengths, (std::vector<int>{40, 40, 18}));
+}
+
 TEST_F(LinuxHostTest, OutputWaitsUntilTheHostWaitsForInput) {
     auto host = startHost();
     HostPrintf("\x1b[2;3HHello %s", "caller");
