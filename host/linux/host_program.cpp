@@ -124,6 +124,7 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
     if (rows > 0 && !options.screenLength)
         host.values.screenLength = static_cast<std::uint16_t>(
             std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));
+    host.fitCallerConsole();
 
     std::vector<std::string> args{programPath(argv[0])};
     args.insert(args.end(), options.editorArgs.begin(), options.editorArgs.end());

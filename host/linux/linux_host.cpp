@@ -162,7 +162,15 @@ void LinuxHost::windowChanged() {
     if (followWindow && rows > 0)
         values.screenLength = static_cast<std::uint16_t>(
             std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));
+    fitCallerConsole();
     screenResized();
+}
+
+void LinuxHost::fitCallerConsole() {
+    if (mode != Mode::caller) return;
+    int most = config.displayRowsSet ? config.displayRows : HostValues::maxScreenLength + 1;
+    int rows = std::min(static_cast<int>(values.screenLength) + 1, most);
+    if (rows != console().rows()) console().resize(std::max(rows, HostConfig::minDisplayRows));
 }
 
 int LinuxHost::askWindowRows(int timeoutMs) {

@@ -39,6 +39,10 @@ public:
     // Whether a window report during the session sets the screen length
     // (not when the command line fixed it).
     void followWindowReports(bool on) { followWindow = on; }
+    // A caller's console grid as tall as the caller's screen (and a row
+    // for the bottom row's keeping), at most ROWS when the sysop set it;
+    // the sysop's own console keeps the terminal's height.
+    void fitCallerConsole();
     // Calls the entry point as the BBS would; returns the exit status.
     int run(const std::function<int()>& entry);
     End endReason() const { return ending; }

@@ -27,7 +27,7 @@ public:
     // it on the command line); -1 for a pty. Valid from construction.
     int programSocket() const { return childEnd; }
     // The pty's size: the rows the BBS gives it.
-    int ptyRows = CallerScreen::rows;
+    int ptyRows = CallerScreen::defaultRows;
 
     // Starts argv (argv[0] a path) in dir, with PATH as given when not
     // empty; false when it could not.

@@ -20,7 +20,7 @@ int avatarArgs(std::uint8_t code) {
 
 }  // namespace
 
-CallerScreen::CallerScreen(Kind k) : kind(k), vt(vterm_new(rows, cols)) {
+CallerScreen::CallerScreen(Kind k, int rows) : screenRows(rows), kind(k), vt(vterm_new(rows, cols)) {
     vterm_set_utf8(vt, 1);
     screen = vterm_obtain_screen(vt);
     vterm_screen_reset(screen, 1);
@@ -117,7 +117,7 @@ std::string CallerScreen::text(int r, int col, int n) const {
 }
 
 bool CallerScreen::shows(const std::string& text) const {
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < screenRows; ++r)
         if (row(r).find(text) != std::string::npos) return true;
     return false;
 }
@@ -130,7 +130,7 @@ std::string CallerScreen::row(int r) const {
 
 std::string CallerScreen::dump() const {
     std::string s;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < screenRows; ++r) {
         if (r < 10) s += ' ';
         s += std::to_string(r);
         s += '|';

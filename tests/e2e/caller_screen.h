@@ -12,10 +12,11 @@ class CallerScreen {
 public:
     enum class Kind : std::uint8_t { ansi437, avatar437, utf8 };
 
-    static constexpr int rows = 25;
+    static constexpr int defaultRows = 25;
     static constexpr int cols = 80;
 
-    explicit CallerScreen(Kind kind);
+    explicit CallerScreen(Kind kind, int rows = defaultRows);
+    int rows() const { return screenRows; }
     ~CallerScreen();
     CallerScreen(const CallerScreen&) = delete;
     CallerScreen& operator=(const CallerScreen&) = delete;
@@ -36,6 +37,7 @@ public:
     int background(int r, int col) const;
 
 private:
+    int screenRows;
     void feedAvatar(std::uint8_t c, std::string& out);
     void emit(std::uint8_t c, std::string& out);
     void cell(int r, int col, VTermScreenCell& c) const;

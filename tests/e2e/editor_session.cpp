@@ -25,7 +25,8 @@ int msLeft(Clock::time_point end) {
 
 }  // namespace
 
-EditorSession::EditorSession(CallerScreen::Kind kind) : caller(std::make_unique<CallerScreen>(kind)) {
+EditorSession::EditorSession(CallerScreen::Kind kind, int rows)
+    : caller(std::make_unique<CallerScreen>(kind, rows)) {
     char pattern[] = "/tmp/quorvex-e2e-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) return;
     nodeDir = pattern;
@@ -68,7 +69,7 @@ bool EditorSession::start(const std::vector<std::string>& options, const std::fu
     Spawn spawn = spawnOf(options);
     spawn.env = {"TERM=xterm"};
     spawn.inChild = inChild;
-    return line.start(spawn, CallerScreen::rows, CallerScreen::cols);
+    return line.start(spawn, caller->rows(), CallerScreen::cols);
 }
 
 bool EditorSession::startOnSocket(const std::vector<std::string>& options) {

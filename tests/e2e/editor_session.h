@@ -15,7 +15,8 @@
 // screen.
 class EditorSession {
 public:
-    explicit EditorSession(CallerScreen::Kind kind = CallerScreen::Kind::ansi437);
+    explicit EditorSession(CallerScreen::Kind kind = CallerScreen::Kind::ansi437,
+                           int rows = CallerScreen::defaultRows);
     ~EditorSession();
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;

@@ -114,7 +114,7 @@ TEST(PtySession, LeavingFromTheMenuBarLeavesNoMessage) {
     ASSERT_TRUE(s.waitExit(3000)) << s.dump();
     EXPECT_TRUE(exitedCleanly(s));
     EXPECT_FALSE(s.exists("MSGTMP"));
-    for (int r = 0; r < CallerScreen::rows; ++r)
+    for (int r = 0; r < CallerScreen::defaultRows; ++r)
         EXPECT_EQ(s.screen().row(r), "") << "the BBS gets a clean screen back\n" << s.dump();
 }
 
@@ -126,7 +126,7 @@ TEST(PtySession, NoToTheLeaveQuestionGoesBackToTheTextAsItWas) {
     s.settle();
     const CallerScreen& screen = s.screen();
     std::vector<std::string> before;
-    for (int r = 0; r < CallerScreen::rows; ++r) before.push_back(screen.row(r));
+    for (int r = 0; r < CallerScreen::defaultRows; ++r) before.push_back(screen.row(r));
     const std::string statusBefore = before[statusRow];
     int col = screen.cursorCol(), row = screen.cursorRow();
 
@@ -139,7 +139,7 @@ TEST(PtySession, NoToTheLeaveQuestionGoesBackToTheTextAsItWas) {
     s.settle();
     EXPECT_EQ(screen.cursorRow(), row);
     EXPECT_EQ(screen.cursorCol(), col);
-    for (int r = 0; r < CallerScreen::rows; ++r)
+    for (int r = 0; r < CallerScreen::defaultRows; ++r)
         EXPECT_EQ(screen.row(r), before[static_cast<std::size_t>(r)]) << "row " << r;
 
     s.send(", all of it\x1a");
