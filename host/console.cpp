@@ -60,6 +60,7 @@ void Console::ground(std::uint8_t c) {
     case 0x1B: state = State::esc; break;
     case 0x16: state = State::avatar; break;
     case 0x0C: clearAll(); break;
+    case 0x07: bellRung = true; break;
     case '\r': curCol = 0; break;
     case '\n': lineFeed(); break;
     case '\b':

@@ -84,5 +84,7 @@ int HostCallerLost() { return currentHost().callerLost() ? 1 : 0; }
 std::int32_t HostTickCount() { return currentHost().tickCount(); }
 void HostReleaseTimeSlice() { currentHost().releaseTimeSlice(); }
 void HostIdleWait(std::int32_t ticks) { currentHost().idleWait(ticks); }
+std::int32_t HostIdleTimeout() { return currentHost().idleTimeout(); }
+std::int32_t HostIdleTicksLeft() { return currentHost().idleTicksLeft(); }
 HostValues& HostData() { return currentHost().values; }
 Console& HostConsole() { return currentHost().console(); }
