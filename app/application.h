@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/idle_warning.h"
 #include "app/menu_bar.h"
 #include "host/types.h"
 
@@ -71,6 +72,7 @@ private:
 
     void repaintAll();
     void typePendingMacro();
+    void watchIdle();
     std::int32_t idleTicks() const;
     void runCommand(KeyCode key);
     void runMenuCommand(MenuBar::Command command);
@@ -90,6 +92,7 @@ private:
     // The text as start-up left it, to tell the caller's changes from it.
     std::string initialText;
     int pendingPos = noPending;
+    IdleWarning idleWarning;  // on the status line
 };
 
 // The one Application, null outside a run.
