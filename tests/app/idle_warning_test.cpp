@@ -6,7 +6,8 @@ namespace apptest {
 namespace {
 
 const std::string warningText = "No key for a while: the session ends in %u seconds unless you type.";
-const std::string draftWarningText = "No key: the session ends in %u seconds unless you type. Your text is kept.";
+const std::string draftWarningText =
+    "No key: the session ends in %u seconds unless you type. Your text is kept.";
 const std::string productLine = "Quorvex v2.11";
 
 std::string withSeconds(std::string text, const std::string& seconds) {
@@ -33,8 +34,8 @@ protected:
         host.onRelease = [this](ScriptedHost& h) {
             if (seen.size() >= h.idleWaits.size()) return;
             if (h.console().takeBell()) ++bells;
-            Seen s{h.idleWaits.back().at, h.idleWaits.back().ticks, bottomRow(), {}, h.console().cursorCol(),
-                   h.console().cursorRow(), bells, {}};
+            Seen s{h.idleWaits.back().at,   h.idleWaits.back().ticks, bottomRow(), {},
+                   h.console().cursorCol(), h.console().cursorRow(),  bells,       {}};
             for (int c = 0; c < Console::width; ++c) s.cells.push_back(h.console().cell(c, 23));
             for (int r = 0; r < 24; ++r) s.screen += row(r) + "\n";
             seen.push_back(s);
@@ -100,25 +101,26 @@ TEST_P(IdleTimingTest, WarnsWithTheBellAheadOfTheEndAndSleepsUntilThen) {
         << "the wait before the warning ends just as it falls due";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IdleTimingTest,
-    ::testing::Values(
-        // 200 s: a minute before the end; the status line's rotation comes
-        // and goes before it.
-        TimingCase{"LongTimeOut", 3640, "", false, 3641 - 1092, "60"},
-        TimingCase{"ThreeMinutes", 3276, "", false, 3277 - 1092, "60"},
-        // Shorter: at two thirds of it.
-        TimingCase{"TwoMinutes", 2184, "", false, 2185 - 728, "40"},
-        TimingCase{"FourSeconds", 72, "", false, 73 - 24, "1"},
-        TimingCase{"FourSecondsWithDrafts", 72, "", true, 73 - 24, "1"},
-        // The status line stands still; the warning still comes.
-        TimingCase{"StopBanner", 72, "[GENERAL]\nSTOPBANNER = ON\n", false, 73 - 24, "1"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, IdleTimingTest,
+                         ::testing::Values(
+                             // 200 s: a minute before the end; the status line's rotation comes
+                             // and goes before it.
+                             TimingCase{"LongTimeOut", 3640, "", false, 3641 - 1092, "60"},
+                             TimingCase{"ThreeMinutes", 3276, "", false, 3277 - 1092, "60"},
+                             // Shorter: at two thirds of it.
+                             TimingCase{"TwoMinutes", 2184, "", false, 2185 - 728, "40"},
+                             TimingCase{"FourSeconds", 72, "", false, 73 - 24, "1"},
+                             TimingCase{"FourSecondsWithDrafts", 72, "", true, 73 - 24, "1"},
+                             // The status line stands still; the warning still comes.
+                             TimingCase{"StopBanner", 72, "[GENERAL]\nSTOPBANNER = ON\n", false, 73 - 24,
+                                        "1"}),
+                         CaseName());
 
 TEST(IdleWarningLead, AMinuteOrAThirdOfAShorterTimeOut) {
     struct {
         std::int32_t limit, lead;
-    } cases[] = {{0, 0}, {18, 6}, {72, 24}, {2184, 728}, {3275, 1092}, {3276, 1092}, {3640, 1092}, {1572480, 1092}};
+    } cases[] = {{0, 0},       {18, 6},      {72, 24},     {2184, 728},
+                 {3275, 1092}, {3276, 1092}, {3640, 1092}, {1572480, 1092}};
     for (auto c : cases) EXPECT_EQ(IdleWarning::leadTicks(c.limit), c.lead) << c.limit;
 }
 
@@ -133,8 +135,10 @@ TEST_F(IdleTest, TheKeyIsTypedTakesTheWarningAwayAndStartsTheTimeOutAgain) {
 
     const Seen* after = waitFrom(60);
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after->bottom.find(productLine), std::string::npos) << "the status line is back: " << after->bottom;
-    EXPECT_NE(after->screen.find("zq"), std::string::npos) << "the key was typed into the text:\n" << after->screen;
+    EXPECT_NE(after->bottom.find(productLine), std::string::npos)
+        << "the status line is back: " << after->bottom;
+    EXPECT_NE(after->screen.find("zq"), std::string::npos) << "the key was typed into the text:\n"
+                                                           << after->screen;
     EXPECT_EQ(after->bells, 1u);
     const Seen* again = waitFrom(61);
     ASSERT_NE(again, nullptr);
@@ -150,11 +154,11 @@ TEST_F(IdleTest, TheKeyIsTypedTakesTheWarningAwayAndStartsTheTimeOutAgain) {
 struct LentCase {
     const char* name;
     std::string iniText;
-    bool reply;             // sys/MSGTMP holds a message: the full-quote question
-    bool sysop;             // the caller is the sysop (import and write)
-    std::string keys;       // typed at tick 5, one a tick
-    std::string row;        // what the lent row shows
-    std::string answer;     // the key at tick 70, which would answer it
+    bool reply;          // sys/MSGTMP holds a message: the full-quote question
+    bool sysop;          // the caller is the sysop (import and write)
+    std::string keys;    // typed at tick 5, one a tick
+    std::string row;     // what the lent row shows
+    std::string answer;  // the key at tick 70, which would answer it
 };
 
 class IdleLentTest : public IdleTest, public ::testing::WithParamInterface<LentCase> {};
@@ -201,10 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
         // S would save and end the run.
         LentCase{"MenuBar", "", false, false, "\x0f", "[S]ave", "s"},
         // The shipped colours have hot letters of their own.
-        LentCase{"MenuBarOfTwoColours", "[MENUBAR]\nFOREGROUND = YELLOW\nBACKGROUND = BLUE\nHFOREGROUND = +WHITE\n",
-                 false, false, "\x0f", "[A]bort", "a"},
+        LentCase{"MenuBarOfTwoColours",
+                 "[MENUBAR]\nFOREGROUND = YELLOW\nBACKGROUND = BLUE\nHFOREGROUND = +WHITE\n", false, false,
+                 "\x0f", "[A]bort", "a"},
         // y would leave without saving.
-        LentCase{"LeaveQuestion", "", false, false, "abc\x0f" "a", "Leave without saving", "y"},
+        LentCase{"LeaveQuestion", "", false, false,
+                 "abc\x0f"
+                 "a",
+                 "Leave without saving", "y"},
         // y would take the whole message as the text.
         LentCase{"FullQuoteQuestion", "[GENERAL]\nALLOWFULLQUOTE = ON\n", true, false, "", "Quote all?", "y"},
         // c would be typed into the name.
