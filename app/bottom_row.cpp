@@ -13,9 +13,6 @@
 
 namespace {
 
-// While the row is lent nothing else of the editor's own falls due than
-// the idle warning: the status line's rotation and messages wait until it
-// is given back, and a macro is typed by the main loop only.
 constexpr int longestQuestion = 71;  // "  ", the text and " [y/N]" end before column 79
 
 int upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
@@ -46,6 +43,9 @@ void BottomRow::clear() {
     theScreen->clearToEol();
 }
 
+// While the row is lent nothing of the editor's own falls due but the idle
+// warning: the status line's rotation and messages wait until it is given
+// back, and a macro is typed by the main loop only.
 KeyCode BottomRow::waitKey() {
     IdleWarning warning;
     for (;;) {
