@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <new>
@@ -319,6 +320,7 @@ void Application::run() {
             statusDirty = false;
         }
         if (!theSettings->stopBanner) theStatusLine->tick();
+        watchIdle();
         typePendingMacro();
         theHeader->updateStatusFields();
         // A key that has come is handled in this pass; only a pass that
@@ -336,8 +338,16 @@ void Application::run() {
 // nothing of its own falls due at all.
 std::int32_t Application::idleTicks() const {
     if (fullRedraw || statusDirty || theStatusLine->overwritten || pendingPos != noPending) return 0;
-    if (theSettings->stopBanner) return -1;
-    return theStatusLine->ticksUntilDue();
+    std::int32_t status = theSettings->stopBanner ? -1 : theStatusLine->ticksUntilDue();
+    std::int32_t idle = idleWarning.ticksUntilDue();
+    if (status < 0) return idle;
+    return idle < 0 ? status : std::min(status, idle);
+}
+
+// Shown whatever STOPBANNER says: the caller must hear of the end in time.
+// The key that takes it away is typed as usual.
+void Application::watchIdle() {
+    if (idleWarning.update()) theStatusLine->setIdleWarning(idleWarning.shown() ? idleWarning.text() : "");
 }
 
 // The host counts the changes of the screen's size (a caller's window

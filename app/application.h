@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "app/idle_warning.h"
 #include "app/menu_bar.h"
 #include "editor/key_binding.h"
 #include "host/types.h"
@@ -76,6 +77,7 @@ private:
     void followScreenSize();
     void repaintAll();
     void typePendingMacro();
+    void watchIdle();
     std::int32_t idleTicks() const;
     void runCommand(KeyCode key);
     void runMenuCommand(MenuBar::Command command);
@@ -96,6 +98,7 @@ private:
     std::string initialText;
     int pendingPos = noPending;
     std::uint32_t screenChanges = 0;  // the host's count the layout follows
+    IdleWarning idleWarning;          // on the status line
 };
 
 // The one Application, null outside a run.

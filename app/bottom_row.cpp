@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/idle_warning.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-// While the row is lent nothing of the editor's own falls due: the status
-// line's rotation and messages wait until it is given back, and a macro is
-// typed by the main loop only. The host sleeps until a key or its own due.
-constexpr std::int32_t untilAKey = -1;
 constexpr int longestQuestion = 71;  // "  ", the text and " [y/N]" end before column 79
 
 int upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
@@ -46,9 +43,56 @@ void BottomRow::clear() {
     theScreen->clearToEol();
 }
 
+// While the row is lent nothing of the editor's own falls due but the idle
+// warning: the status line's rotation and messages wait until it is given
+// back, and a macro is typed by the main loop only.
 KeyCode BottomRow::waitKey() {
-    while (!theKeyInput->fetchKey()) HostIdleWait(untilAKey);
-    return theKeyInput->waitKey();
+    IdleWarning warning;
+    for (;;) {
+        while (!theKeyInput->fetchKey()) {
+            if (warning.update()) coverWith(warning.text());
+            HostIdleWait(warning.ticksUntilDue());
+        }
+        KeyCode key = theKeyInput->waitKey();
+        if (!warning.shown()) return key;
+        warning.update();  // the key started the host's count again
+        uncover();
+    }
+}
+
+void BottomRow::coverWith(const std::string& text) {
+    const Console& console = HostConsole();
+    for (std::size_t col = 0; col < covered.size(); ++col)
+        covered[col] = console.cell(static_cast<int>(col), rowIndex());
+    theScreen->printCentered(rowIndex(), StatusLine::alertColor, "%s", text.c_str());
+}
+
+// Cell by cell in runs of one colour; the blanks that end the row in one
+// colour are cleared rather than sent.
+void BottomRow::uncover() {
+    TextAttr colour = theScreen->getColor();
+    CursorPos where;
+    const Console::Cell& last = covered.back();
+    std::size_t blanks = covered.size();
+    if (last.ch == ' ')
+        while (blanks > 0 && covered[blanks - 1] == last) --blanks;
+    theScreen->gotoXY(0, rowIndex());
+    char run[rowCells + 1];
+    for (std::size_t col = 0; col < blanks;) {
+        TextAttr attr = covered[col].attr;
+        std::size_t n = 0;
+        for (; col < blanks && covered[col].attr == attr; ++col)
+            run[n++] = static_cast<char>(covered[col].ch);
+        run[n] = '\0';
+        theScreen->setColor(attr);
+        theScreen->putString(run);
+    }
+    if (blanks < covered.size()) {
+        theScreen->setColor(last.attr);
+        theScreen->clearToEol();
+    }
+    theScreen->setColor(colour);
+    theScreen->gotoXY(where.col, where.row);
 }
 
 bool BottomRow::askYesNo(int text, Enter enterGives) {

@@ -1,11 +1,14 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "host/console.h"
 #include "host/key_codes.h"
 #include "host/types.h"
 #include "terminal/cursor_pos.h"
+#include "terminal/last_column.h"
 
 // The bottom row lent to a question, the menu bar, a prompt or a message:
 // drawn in the [MENUBAR] colour, and given back with the colour (and the
@@ -43,12 +46,21 @@ public:
     std::string readLine(const char* prompt, std::size_t longest);
     // Shows text centred on the row.
     void show(const char* text);
-    // The next key, the host sleeping until it comes.
+    // The next key, the host sleeping until it comes. When the host's idle
+    // time-out draws near meanwhile, its warning covers the row, and the
+    // key that takes it away only brings back what the row showed: the
+    // caller could not see what that key would answer.
     KeyCode waitKey();
 
     static TextAttr color();
 
 private:
+    static constexpr std::size_t rowCells = lastWritableCol + 1u;
+
+    void coverWith(const std::string& text);
+    void uncover();
+
+    std::array<Console::Cell, rowCells> covered{};  // what the idle warning drew over
     TextAttr savedColor;
     CursorPos savedCursor;  // read as the row is borrowed
     bool restoreCursor;

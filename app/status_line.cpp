@@ -51,7 +51,9 @@ void StatusLine::draw() {
     lockShown = full;
     warningShown = full || nearlyFull();
     dropExpiredMessage();
-    if (hasMessage)
+    if (!idleWarning.empty())
+        theScreen->printCentered(bottomRow(), alertColor, "%s", idleWarning.c_str());
+    else if (hasMessage)
         theScreen->printCentered(bottomRow(), alertColor, "%s", message.c_str());
     else if (warningShown)
         drawWarning(full);
@@ -68,6 +70,7 @@ bool StatusLine::due() const {
 }
 
 void StatusLine::tick() {
+    if (!idleWarning.empty()) return;
     if (due()) {
         nextLine();  // which drops the message whose time is up
     } else if (locked() != lockShown || nearlyFull() != warningShown) {
@@ -87,6 +90,7 @@ void StatusLine::dropExpiredMessage() {
 }
 
 std::int32_t StatusLine::ticksUntilDue() const {
+    if (!idleWarning.empty()) return -1;
     std::int32_t elapsed = stopwatch.elapsed();  // read once: the clock moves
     return elapsed < 0 || elapsed >= interval ? 0 : interval - elapsed;
 }
@@ -109,5 +113,10 @@ void StatusLine::showMessage(const char* text) {
     message = text ? text : "";
     stopwatch.start();
     interval = messageTicks;
+    draw();
+}
+
+void StatusLine::setIdleWarning(const std::string& text) {
+    idleWarning = text;
     draw();
 }

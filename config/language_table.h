@@ -47,6 +47,10 @@ public:
         uploadPromptText = 30,
         // An upload the BBS refused as larger than it takes.
         uploadRefusedText = 31,
+        // The host will end a session without keys soon: its %u is the
+        // seconds left; the second says that the caller's text is kept.
+        idleWarningText = 32,
+        idleDraftWarningText = 33,
         entryCount
     };
     static constexpr int requiredCount = leaveQuestion;
@@ -63,6 +67,8 @@ public:
         {fileCutText, "Inserted %u of %u lines: the rest did not fit."},
         {uploadPromptText, "Start your upload now. To cancel: Ctrl-X five times or Esc twice."},
         {uploadRefusedText, "Upload refused: the file is larger than this BBS takes."},
+        {idleWarningText, "No key for a while: the session ends in %u seconds unless you type."},
+        {idleDraftWarningText, "No key: the session ends in %u seconds unless you type. Your text is kept."},
     };
 
     LanguageTable() = default;

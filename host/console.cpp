@@ -61,6 +61,7 @@ void Console::write(const char* bytes, std::size_t n) {
 void Console::control(std::uint8_t c) {
     switch (c) {
     case 0x0C: clearAll(); break;
+    case 0x07: bellRung = true; break;
     case '\r': curCol = 0; break;
     case '\n': lineFeed(); break;
     case '\b':

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/output_parser.h"
@@ -30,7 +31,7 @@ public:
     void resize(int rows);
 
     // Interprets bytes as the caller's terminal does (ANSI, insert and
-    // delete line included, Avatar, CR, LF, BS, ^L, printable code page 437).
+    // delete line included, Avatar, CR, LF, BS, ^L, BEL, printable code page 437).
     void write(const char* bytes, std::size_t n);
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
 
@@ -51,6 +52,10 @@ public:
 
     std::uint16_t cursorShape() const { return shape; }
     void setCursorShape(std::uint16_t s) { shape = s; }
+
+    // True once after a BEL (0x07) came, which changes no cell: whoever
+    // shows the console sounds it.
+    bool takeBell() { return std::exchange(bellRung, false); }
 
     // The characters of one row, trailing blanks removed (for tests and logs).
     std::string rowText(int row) const;
@@ -88,6 +93,7 @@ private:
     int curRow = 0;
     TextAttr drawAttr = 0x07;
     std::uint16_t shape = defaultCursorShape;
+    bool bellRung = false;
 
     OutputParser parser;
 };

@@ -78,6 +78,11 @@ public:
     // comes): sleep until input arrives, those ticks have passed or
     // something of the host's own falls due, whichever is first.
     virtual void idleWait(std::int32_t ticks) = 0;
+    // The session's idle time-out: the ticks it may go without a key before
+    // the host ends it (0: never), and the ticks left of them now (negative
+    // without a limit; 0 at the end). Every key starts the count again.
+    virtual std::int32_t idleTimeout() { return 0; }
+    virtual std::int32_t idleTicksLeft() { return -1; }
 
 protected:
     // Where print's bytes go besides the local console.

@@ -86,5 +86,7 @@ void HostReleaseTimeSlice() { currentHost().releaseTimeSlice(); }
 void HostIdleWait(std::int32_t ticks) { currentHost().idleWait(ticks); }
 std::uint32_t HostScreenChanges() { return currentHost().screenResizes(); }
 
+std::int32_t HostIdleTimeout() { return currentHost().idleTimeout(); }
+std::int32_t HostIdleTicksLeft() { return currentHost().idleTicksLeft(); }
 HostValues& HostData() { return currentHost().values; }
 Console& HostConsole() { return currentHost().console(); }

@@ -37,6 +37,11 @@ void HostReleaseTimeSlice();
 // The main loop's idle pass: nothing of the editor's is due for ticks ticks
 // (negative: nothing until a key); the host sleeps until then or input.
 void HostIdleWait(std::int32_t ticks);
+// Ticks a session may go without a key before the host ends it (0: no
+// limit), and how many of them are left (negative: no limit); a key starts
+// the count again.
+std::int32_t HostIdleTimeout();
+std::int32_t HostIdleTicksLeft();
 
 // How often the screen has changed size so far; when it moves, the new
 // size is in HostData().screenLength and HostConsole().

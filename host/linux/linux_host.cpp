@@ -293,6 +293,17 @@ std::int64_t LinuxHost::idleLimitTicks() const {
     return static_cast<std::int64_t>(config.idleTimeoutSeconds) * 182 / 10;
 }
 
+std::int32_t LinuxHost::idleTimeout() {
+    return config.idleTimeoutSeconds > 0 ? static_cast<std::int32_t>(idleLimitTicks()) : 0;
+}
+
+// checkEnd ends the session at the first tick past the limit.
+std::int32_t LinuxHost::idleTicksLeft() {
+    if (config.idleTimeoutSeconds <= 0) return -1;
+    std::int64_t left = lastKeyTick + idleLimitTicks() + 1 - tickCount();
+    return static_cast<std::int32_t>(std::max<std::int64_t>(left, 0));
+}
+
 // Before any sleep: what signals said, the end, the sysop's view, and the
 // output sent. False when input already waits: no sleep then.
 bool LinuxHost::readyToSleep() {
@@ -364,6 +375,8 @@ void LinuxHost::drawLocal() {
     int shownRows = terminalRows > 0 ? std::min(terminalRows, console().rows()) : console().rows();
     int barRow = editorRows < shownRows ? editorRows : -1;
     std::string s = view->update(console(), barRow, statusBar());
+    // The console does not sound: the sysop hears what the caller would.
+    if (console().takeBell()) s += '\a';
     line.write(s.data(), s.size());
 }
 

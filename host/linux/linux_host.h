@@ -65,6 +65,8 @@ public:
     std::int32_t tickCount() override;
     void releaseTimeSlice() override;
     void idleWait(std::int32_t ticks) override;
+    std::int32_t idleTimeout() override;
+    std::int32_t idleTicksLeft() override;
 
 protected:
     void sendToCaller(const char* bytes, std::size_t n) override;

@@ -23,6 +23,7 @@ void ScriptedHost::pressLocal(KeyCode key, std::int32_t atTick) { script.push_ba
 void ScriptedHost::resize(int rows, std::int32_t atTick) { script.push_back({atTick, false, 0, 0, rows}); }
 
 int ScriptedHost::getKey() {
+    checkIdleEnd();
     while (!script.empty() && script.front().tick <= ticks) {
         Input in = script.front();
         script.pop_front();
@@ -32,6 +33,7 @@ int ScriptedHost::getKey() {
             screenResized();
             continue;
         }
+        lastKeyTick = ticks;
         if (in.byte == 0) {
             if (!offerLocalKey(in.extended)) refusedKeys.push_back(in.extended);
             continue;
@@ -53,6 +55,21 @@ void ScriptedHost::releaseTimeSlice() {
     ++releases;
     ticks += tickStep;
     if (onRelease) onRelease(*this);
+    checkIdleEnd();
+}
+
+// As the Linux host counts: the session ends at the first tick past the
+// limit.
+std::int32_t ScriptedHost::idleTicksLeft() {
+    if (sessionIdleTicks <= 0) return -1;
+    return std::max(lastKeyTick + sessionIdleTicks + 1 - ticks, 0);
+}
+
+void ScriptedHost::checkIdleEnd() {
+    if (sessionIdleTicks <= 0 || ticks - lastKeyTick <= sessionIdleTicks) return;
+    idledOut = true;
+    lost = true;
+    exit();
 }
 
 void ScriptedHost::idleWait(std::int32_t t) {
@@ -63,10 +80,12 @@ void ScriptedHost::idleWait(std::int32_t t) {
     }
     std::int32_t until = t < 0 ? INT32_MAX : ticks + t;
     if (!script.empty()) until = std::min(until, std::max(ticks, script.front().tick));
+    if (sessionIdleTicks > 0) until = std::min(until, std::max(ticks, lastKeyTick + sessionIdleTicks + 1));
     // Nothing due and nothing to come: the clock stands, and the empty
     // polls end the run.
     if (until != INT32_MAX) ticks = until;
     if (onRelease) onRelease(*this);
+    checkIdleEnd();
 }
 
 void ScriptedHost::sendToCaller(const char* bytes, std::size_t n) {
@@ -93,6 +112,7 @@ void ScriptedHost::log(int, const char* line) { logLines.emplace_back(line); }
 
 bool ScriptedHost::run(const std::function<void()>& body) {
     setCurrentHost(this);
+    lastKeyTick = ticks;  // the idle count starts with the session
     try {
         body();
     } catch (const EditorExit&) {

@@ -49,6 +49,9 @@ public:
     // When the script runs out the caller hangs up (instead of the run
     // simply being ended).
     bool hangUpAtEnd = false;
+    // Ticks without a key after which the host ends the session, as the
+    // Linux host's IDLETIMEOUT does: the caller counts as lost (0: never).
+    std::int32_t sessionIdleTicks = 0;
     std::function<void(int function, const std::string& parameters)> onMenuFunction;
     std::function<void(ScriptedHost&)> onRelease;  // after each release or idle wait
 
@@ -70,6 +73,7 @@ public:
     long afterStatusLineCalls = 0;
     bool exitCalled = false;
     bool scriptExhausted = false;
+    bool idledOut = false;  // sessionIdleTicks passed without a key
 
     void clearOutput() {
         printed.clear();
@@ -93,6 +97,8 @@ public:
     std::int32_t tickCount() override { return ticks; }
     void releaseTimeSlice() override;
     void idleWait(std::int32_t ticks) override;
+    std::int32_t idleTimeout() override { return sessionIdleTicks > 0 ? sessionIdleTicks : 0; }
+    std::int32_t idleTicksLeft() override;
 
 protected:
     void sendToCaller(const char* bytes, std::size_t n) override;
@@ -106,9 +112,12 @@ private:
         int rows = 0;  // a resize to so many rows
     };
     void queue(const std::string& bytes, bool remote, std::int32_t atTick);
+    // Ends the session once sessionIdleTicks have passed since the last key.
+    void checkIdleEnd();
 
     std::deque<Input> script;
     bool lastRemote = false;
     long emptyPolls = 0;
     bool lost = false;
+    std::int32_t lastKeyTick = 0;
 };

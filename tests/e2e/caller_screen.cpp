@@ -18,11 +18,23 @@ int avatarArgs(std::uint8_t code) {
     }
 }
 
+VTermScreenCallbacks screenCallbacks() {
+    VTermScreenCallbacks callbacks{};
+    callbacks.bell = [](void* user) {
+        ++*static_cast<int*>(user);
+        return 1;
+    };
+    return callbacks;
+}
+
+const VTermScreenCallbacks callbacks = screenCallbacks();
+
 }  // namespace
 
 CallerScreen::CallerScreen(Kind k, int rows) : screenRows(rows), kind(k), vt(vterm_new(rows, cols)) {
     vterm_set_utf8(vt, 1);
     screen = vterm_obtain_screen(vt);
+    vterm_screen_set_callbacks(screen, &callbacks, &bellCount);
     vterm_screen_reset(screen, 1);
 }
 

@@ -35,6 +35,8 @@ public:
     // -1 for the default colour).
     int foreground(int r, int col) const;
     int background(int r, int col) const;
+    // The BELs the terminal has sounded (an Avatar code's bytes are none).
+    int bells() const { return bellCount; }
 
 private:
     int screenRows;
@@ -48,4 +50,5 @@ private:
     // An Avatar code in progress: the bytes seen after ^V.
     std::string avatarCode;
     bool inAvatar = false;
+    int bellCount = 0;
 };

@@ -28,8 +28,9 @@ TEST_P(TallScreen, UsesEveryRow) {
     ASSERT_TRUE(s.start({"--screen-length", std::to_string(rows), "--emulation", "ansi"}));
     ASSERT_TRUE(s.waitForText(bottom, languageText(9))) << s.dump();
     s.send(languageText(2).substr(0, 1));  // no: the message goes to the pane
-    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(bottom).find("Quorvex v2.11") != std::string::npos; }))
-        << s.dump();
+    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) {
+        return c.row(bottom).find("Quorvex v2.11") != std::string::npos;
+    })) << s.dump();
     // The pane's title stands in the lower third of a window that reaches
     // down to the row above the bottom row.
     int title = -1;
@@ -40,8 +41,9 @@ TEST_P(TallScreen, UsesEveryRow) {
     s.send("first");
     ASSERT_TRUE(s.waitForText(firstTextRow, "first")) << s.dump();
     s.send("\x0f");  // the menu bar, on the last row
-    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) { return c.row(bottom).find("[S]ave") != std::string::npos; }))
-        << s.dump();
+    ASSERT_TRUE(s.waitFor([&](const CallerScreen& c) {
+        return c.row(bottom).find("[S]ave") != std::string::npos;
+    })) << s.dump();
     s.send("\x1b");  // closed: the cursor goes back up to the text
     s.settle();
     s.send(" words");

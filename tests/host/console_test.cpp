@@ -101,6 +101,21 @@ TEST_P(ConsoleSequence, Interprets) {
 INSTANTIATE_TEST_SUITE_P(Codes, ConsoleSequence, ::testing::ValuesIn(sequenceCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A BEL changes no cell; the console keeps it for whoever shows it, once.
+// Avatar's ^V^G is clear to the end of the row, no bell.
+TEST(Console, KeepsABellForWhoeverShowsIt) {
+    Console c(3);
+    c.write("ab");
+    EXPECT_FALSE(c.takeBell());
+    c.write("\x16\x07");
+    EXPECT_FALSE(c.takeBell());
+    c.write("\acd\a");
+    EXPECT_TRUE(c.takeBell());
+    EXPECT_FALSE(c.takeBell());
+    EXPECT_EQ(c.rowText(0), "abcd");
+    EXPECT_EQ(c.cursorCol(), 4);
+}
+
 TEST(Console, ClearsOnlyWhatTheCodesSay) {
     Console console(25);
     console.write("\x1b[6;1H" + std::string(79, 'x'));

@@ -109,6 +109,34 @@ TEST(ScriptedHost, InputLineEditsAndEchoes) {
     EXPECT_EQ(std::strlen(buf), 60u);
 }
 
+// As the Linux host counts: the session ends at the first tick past the
+// time-out, which every key starts again.
+TEST(ScriptedHost, EndsASilentSessionAtItsIdleTimeOut) {
+    ScriptedHost host;
+    EXPECT_EQ(HostIdleTimeout(), 0);
+    EXPECT_LT(HostIdleTicksLeft(), 0);
+    host.sessionIdleTicks = 10;
+    host.idleJumps = true;
+    host.typeCaller("k", 6);
+    std::vector<std::int32_t> left;
+    bool ran = host.run([&] {
+        EXPECT_EQ(HostIdleTimeout(), 10);
+        left.push_back(HostIdleTicksLeft());
+        HostIdleWait(2);
+        left.push_back(HostIdleTicksLeft());
+        HostIdleWait(-1);  // until the key at 6
+        EXPECT_EQ(HostGetKey(), 'k');
+        left.push_back(HostIdleTicksLeft());
+        HostIdleWait(-1);  // until the end
+        ADD_FAILURE() << "the session went on past its time-out";
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(left, (std::vector<std::int32_t>{11, 9, 11}));
+    EXPECT_TRUE(host.idledOut);
+    EXPECT_TRUE(HostCallerLost());
+    EXPECT_EQ(host.ticks, 6 + 11);
+}
+
 TEST(HostServices, CopyTextAndValues) {
     ScriptedHost host;
     char buf[5];

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,42 @@ TEST_F(LinuxHostTest, IdleTimeoutEndsTheRun) {
         return 0;
     });
     EXPECT_EQ(host->endReason(), LinuxHost::End::idle);
+}
+
+TEST_F(LinuxHostTest, IdleTicksLeftCountDownAndAKeyStartsThemAgain) {
+    {
+        auto host = startHost();
+        EXPECT_EQ(HostIdleTimeout(), 0) << "no IDLETIMEOUT: no limit";
+        EXPECT_LT(HostIdleTicksLeft(), 0);
+    }
+    config.idleTimeoutSeconds = 2;
+    auto host = startHost();
+    EXPECT_EQ(HostIdleTimeout(), 36);
+    std::int32_t atStart = HostIdleTicksLeft();
+    EXPECT_LE(atStart, 37);
+    EXPECT_GT(atStart, 0);
+    HostIdleWait(4);
+    std::int32_t later = HostIdleTicksLeft();
+    EXPECT_LE(later, atStart - 4) << "the ticks slept are gone";
+    callerTypes("k");
+    HostIdleWait(-1);  // wakes for the key
+    EXPECT_EQ(HostGetKey(), 'k');
+    EXPECT_GT(HostIdleTicksLeft(), later) << "the key started the count again";
+}
+
+// The sysop's terminal shows the console, which does not sound: the bell
+// the caller would hear is rung there once.
+TEST_F(LinuxHostTest, TheSysopHearsTheBell) {
+    auto host = startHost(LinuxHost::Mode::local);
+    HostReleaseTimeSlice();
+    EXPECT_EQ(callerSees().find('\a'), std::string::npos);
+    HostPrintf("x\ay");
+    HostReleaseTimeSlice();
+    std::string drawn = callerSees();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\a'), 1) << drawn;
+    EXPECT_NE(drawn.find("xy"), std::string::npos) << "the bell takes no cell";
+    HostReleaseTimeSlice();
+    EXPECT_EQ(callerSees().find('\a'), std::string::npos) << "rung once";
 }
 
 TEST_F(LinuxHostTest, LogLinesAreStampedAndSingle) {
