@@ -111,15 +111,19 @@ TEST(CommandLine, ComplaintsSayWhatIsWanted) {
 TEST(ManualPage, RendersWholeAndNamesEveryOptionAndSetting) {
     const std::string page = (fs::path(QUORVEX_EXE).parent_path() / "quorvex.1").string();
     ASSERT_TRUE(fs::exists(page));
-    std::string command = "MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l " + page + " 2>&1";
-    std::FILE* man = ::popen(command.c_str(), "r");
-    ASSERT_NE(man, nullptr);
-    std::string text;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, man)) > 0;) text.append(chunk, n);
-    ASSERT_EQ(::pclose(man), 0) << text;
-    // man shows a warning as a line of its own beginning with its source.
-    EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+    auto run = [](const std::string& command, std::string& out) {
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+        return ::pclose(pipe);
+    };
+    const std::string man = "MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l " + page;
+    std::string text, warnings;
+    ASSERT_EQ(run(man + " 2>/dev/null", text), 0) << text;
+    // What the formatter complains of goes to standard error.
+    ASSERT_EQ(run(man + " 2>&1 >/dev/null", warnings), 0);
+    EXPECT_EQ(warnings, "");
     for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "KEYS", "SIGNALS",
                                 "ENVIRONMENT", "EXIT STATUS", "EXAMPLE", "SEE ALSO"}) {
         EXPECT_NE(text.find("\n" + std::string(section) + "\n"), std::string::npos) << section;
