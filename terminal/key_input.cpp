@@ -28,15 +28,25 @@ KeyCode lookUp(const SequenceKey (&table)[N], int code) {
     return 0;
 }
 
-// "ESC [ n ~". The keys the editor has no use for (F2..F12 and the rest)
-// are not here and are dropped.
+// "ESC [ n ~". The keys the editor has no use for (F2, F5..F12 and the
+// rest) are not here and are dropped.
 constexpr SequenceKey tildeKeys[] = {
-    {1, Key::home, "Home (PuTTY)"}, {2, Key::insert, "Insert"},  {3, Key::del, "Delete"},
-    {4, Key::end, "End (PuTTY)"},   {5, Key::pageUp, "Page Up"}, {6, Key::pageDown, "Page Down"},
-    {7, Key::home, "Home (rxvt)"},  {8, Key::end, "End (rxvt)"}, {11, Key::f1, "F1"},
+    {1, Key::home, "Home (PuTTY)"},
+    {2, Key::insert, "Insert"},
+    {3, Key::del, "Delete"},
+    {4, Key::end, "End (PuTTY)"},
+    {5, Key::pageUp, "Page Up"},
+    {6, Key::pageDown, "Page Down"},
+    {7, Key::home, "Home (rxvt)"},
+    {8, Key::end, "End (rxvt)"},
+    {11, Key::f1, "F1"},
+    // Find and replace.
+    {13, Key::f3, "F3 (PuTTY)"},
+    {14, Key::f4, "F4 (PuTTY)"},
 };
 
-// The final byte of "ESC [ ... x"; F2..F4 (Q, R, S) are dropped.
+// The final byte of "ESC [ ... x"; F2..F4 (Q, R, S) are dropped: "ESC [ R"
+// is also how a terminal reports its cursor position.
 constexpr SequenceKey csiLetterKeys[] = {
     {'A', Key::up, "Up"},
     {'B', Key::down, "Down"},
@@ -62,6 +72,9 @@ constexpr SequenceKey ss3Keys[] = {
     {'H', Key::home, "Home"},
     {'F', Key::end, "End"},
     {'P', Key::f1, "F1"},
+    // Find and replace.
+    {'R', Key::f3, "F3"},
+    {'S', Key::f4, "F4"},
 };
 
 // A modified key is the plain key, but Ctrl turns Left/Right into word moves
