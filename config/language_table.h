@@ -47,6 +47,18 @@ public:
         uploadPromptText = 30,
         // An upload the BBS refused as larger than it takes.
         uploadRefusedText = 31,
+        // Find and replace (F3, F4). The prompts are shown followed by the
+        // last text found in brackets, when there is one, and a colon.
+        findPrompt = 32,
+        replacePrompt = 33,
+        notFoundText = 34,  // followed by the text looked for
+        // Asked at each place found; its three bracketed letters answer
+        // yes, no and all, in that order.
+        replaceQuestion = 35,
+        // How many were replaced, as its %u.
+        replacedText = 36,
+        replaceStoppedText = 37,  // when the text became full on the way
+        replaceLockedText = 38,
         entryCount
     };
     static constexpr int requiredCount = leaveQuestion;
@@ -63,6 +75,13 @@ public:
         {fileCutText, "Inserted %u of %u lines: the rest did not fit."},
         {uploadPromptText, "Start your upload now. To cancel: Ctrl-X five times or Esc twice."},
         {uploadRefusedText, "Upload refused: the file is larger than this BBS takes."},
+        {findPrompt, "Find"},
+        {replacePrompt, "Replace with"},
+        {notFoundText, "Not found:"},
+        {replaceQuestion, "[Y]es [N]o [A]ll"},
+        {replacedText, "%u replaced."},
+        {replaceStoppedText, "%u replaced: the text is full."},
+        {replaceLockedText, "The text is full and locked: nothing is replaced."},
     };
 
     LanguageTable() = default;
