@@ -395,6 +395,8 @@ void Application::runCommand(KeyCode key) {
     case Key::ctrlZ: saveAndLeave(); break;
     case Key::altP: printText(); break;
     case Key::altB: theStatusLine->nextLine(); break;
+    case Key::f3: search.find(); break;
+    case Key::f4: search.replace(); break;
     default:
         if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));
         break;

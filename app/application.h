@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/find_replace.h"
 #include "app/menu_bar.h"
 #include "host/types.h"
 
@@ -90,6 +91,7 @@ private:
     // The text as start-up left it, to tell the caller's changes from it.
     std::string initialText;
     int pendingPos = noPending;
+    FindReplace search;  // F3, F4
 };
 
 // The one Application, null outside a run.
