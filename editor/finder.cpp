@@ -31,7 +31,8 @@ bool Finder::standsAt(const Text& text, const std::string& needle, std::uint16_t
     if (needle.empty() || needle.size() > static_cast<std::size_t>(text.length - std::min(at, text.length)))
         return false;
     for (std::size_t i = 0; i < needle.size(); ++i)
-        if (fold(static_cast<std::uint8_t>(text.buffer[at + i])) != fold(static_cast<std::uint8_t>(needle[i])))
+        if (fold(static_cast<std::uint8_t>(text.buffer[at + i])) !=
+            fold(static_cast<std::uint8_t>(needle[i])))
             return false;
     return true;
 }
@@ -49,5 +50,6 @@ std::uint16_t Finder::nextAfter(const Text& text, const std::string& needle, std
     std::uint16_t found = firstIn(text, needle, static_cast<std::uint16_t>(after + 1), text.length);
     if (found != none) return found;
     // Round from the start, up to and with a place at after.
-    return firstIn(text, needle, 0, static_cast<std::uint16_t>(std::min<std::size_t>(text.length, after + needle.size())));
+    return firstIn(text, needle, 0,
+                   static_cast<std::uint16_t>(std::min<std::size_t>(text.length, after + needle.size())));
 }

@@ -96,8 +96,9 @@ bool isFinalByte(int c) { return c >= 0x40 && c <= 0x7E; }
 
 // Extended keys the editor takes from the local keyboard.
 constexpr KeyCode localKeys[] = {
-    Key::altP, Key::altK, Key::altB,     Key::home,   Key::up,  Key::pageUp,   Key::left,      Key::right,
-    Key::end,  Key::down, Key::pageDown, Key::insert, Key::del, Key::ctrlLeft, Key::ctrlRight,
+    Key::altP, Key::altK,     Key::altB,      Key::home, Key::up,       Key::pageUp,
+    Key::left, Key::right,    Key::end,       Key::down, Key::pageDown, Key::insert,
+    Key::del,  Key::ctrlLeft, Key::ctrlRight, Key::f3,   Key::f4,  // find, replace
 };
 
 bool editorTakesLocal(KeyCode k) {

@@ -385,6 +385,8 @@ const LocalCase localCases[] = {
     {false, Key::del, true},        {false, Key::altF1, true},
     {false, Key::altF5, true},      {false, Key::altF10, true},
     {false, Key::ctrlLeft, true},   {false, Key::ctrlRight, true},
+    {false, Key::f3, true},         {false, Key::f4, true},
+    {true, Key::f3, false},         {false, Key::f2, false},
     {false, Key::f1, false},        {false, Key::ctrlPrintScreen, false},
     {false, Key::altF11, false},    {false, Key::altKeypadMinus, false},
     {false, Key::altF1 + 1, false},  // not an extended key: its low byte is set
