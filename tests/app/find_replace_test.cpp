@@ -8,6 +8,7 @@ namespace {
 
 const std::string f3 = "\x1bOR", f4 = "\x1bOS", f3Tilde = "\x1b[13~", f4Tilde = "\x1b[14~";
 const std::string down = "\x1b[B", esc = "\x1b";
+const std::string oe = "\x94", OE = "\x99";  // o diaeresis in code page 437
 
 std::string dos(const std::string& text) {
     std::string out;
@@ -61,12 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"StartedInAQuotedRow", " AW> foo quoted\nfoo plain\n", f4 + "foo\rbar\ra",
                     " AW> bar quoted\nbar plain\n", "2 replaced."},
         ReplaceCase{"ReplacementHoldsTheText", "a b a\n", f4 + "a\raa\ra", "aa b aa\n", "2 replaced."},
-        ReplaceCase{"ReplacementHoldsTheTextAnsweredYes", "ab ab\n", f4 + "ab\rxaby\ryy",
-                    "xaby xaby\n", "2 replaced."},
+        ReplaceCase{"ReplacementHoldsTheTextAnsweredYes", "ab ab\n", f4 + "ab\rxaby\ryy", "xaby xaby\n",
+                    "2 replaced."},
         // From the second line: yes, no, then round to the first: yes.
         ReplaceCase{"YesNoAndRound", "Foo one\nfoo two\nFOO three\n", down + f4Tilde + "foo\rx\ryny",
                     "x one\nx two\nFOO three\n", "2 replaced."},
-        ReplaceCase{"UpperCaseAnswers", "foo foo foo\n", f4 + "foo\rbar\rNYN", "foo bar foo\n", "1 replaced."},
+        ReplaceCase{"UpperCaseAnswers", "foo foo foo\n", f4 + "foo\rbar\rNYN", "foo bar foo\n",
+                    "1 replaced."},
         // The cursor stays on the place asked about.
         ReplaceCase{"EscStops", "foo foo foo\n", f4 + "foo\rbar\ry" + esc + "Z", "bar Zfoo foo\n",
                     "1 replaced."},
@@ -182,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FindCase{"NextAfterTheCursor", "foo one foo two\n", f3 + "foo\r", "foo one Xfoo two\n"},
         FindCase{"CaseBlind", "one TWO\n", f3 + "two\r", "one XTWO\n"},
-        FindCase{"AccentedLettersCaseBlind", "gr\x94\xe1""e GR\x99\xe1""E\n", f3 + "gr\x99\xe1""e\r",
-                 "gr\x94\xe1""e XGR\x99\xe1""E\n"},
+        FindCase{"AccentedLettersCaseBlind", "gr" + oe + "sse GR" + OE + "SSE\n", f3 + "GR" + OE + "sse\r",
+                 "gr" + oe + "sse XGR" + OE + "SSE\n"},
         FindCase{"EnterAloneTakesTheLast", "ab ab ab\n", f3 + "ab\r" + f3 + "\r", "ab ab Xab\n"},
         FindCase{"RoundFromTheEnd", "foo one\nbar\n", down + f3Tilde + "foo\r", "Xfoo one\nbar\n"},
         FindCase{"OnlyAtTheCursor", "foo one\n", f3 + "foo\r", "Xfoo one\n"},

@@ -48,7 +48,8 @@ protected:
         std::string typed;
         for (const std::string& line : lines) typed += (typed.empty() ? "" : "\r") + line;
         s.send(typed);
-        ASSERT_TRUE(s.waitForText(firstTextRow + static_cast<int>(lines.size()) - 1, lines.back())) << s.dump();
+        ASSERT_TRUE(s.waitForText(firstTextRow + static_cast<int>(lines.size()) - 1, lines.back()))
+            << s.dump();
         s.send(toTheStart);
         ASSERT_TRUE(s.waitFor([](const CallerScreen& c) {
             return c.cursorRow() == firstTextRow && c.cursorCol() == 0;

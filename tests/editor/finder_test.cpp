@@ -27,23 +27,24 @@ TEST_P(NextAfter, FindsThePlace) {
     EXPECT_EQ(Finder::nextAfter(t, c.needle, c.after), c.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NextAfter,
-    ::testing::Values(NextCase{"AfterTheOffset", "ab ab ab", "ab", 0, 3},
-                      NextCase{"OtherCase", "xx HeLLo", "hello", 0, 3},
-                      NextCase{"AccentedCapital", "\x84rger \x8erger", "\x8erger", 0, 6},
-                      NextCase{"RoundToTheStart", "ab cd ab", "ab", 6, 0},
-                      NextCase{"AtTheOffsetItselfLast", "xx ab xx", "ab", 3, 3},
-                      NextCase{"EndOfTheText", "abc", "bc", 0, 1},
-                      NextCase{"Nowhere", "abc", "abd", 0, Finder::none},
-                      NextCase{"Empty", "abc", "", 0, Finder::none},
-                      NextCase{"LongerThanTheText", "ab", "abc", 0, Finder::none},
-                      NextCase{"NotPastTheEnd", "ab\0", std::string("b\0", 2), 0, Finder::none}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NextAfter,
+                         ::testing::Values(NextCase{"AfterTheOffset", "ab ab ab", "ab", 0, 3},
+                                           NextCase{"OtherCase", "xx HeLLo", "hello", 0, 3},
+                                           NextCase{"AccentedCapital", "\x84rger \x8erger", "\x8erger", 0, 6},
+                                           NextCase{"RoundToTheStart", "ab cd ab", "ab", 6, 0},
+                                           NextCase{"AtTheOffsetItselfLast", "xx ab xx", "ab", 3, 3},
+                                           NextCase{"EndOfTheText", "abc", "bc", 0, 1},
+                                           NextCase{"Nowhere", "abc", "abd", 0, Finder::none},
+                                           NextCase{"Empty", "abc", "", 0, Finder::none},
+                                           NextCase{"LongerThanTheText", "ab", "abc", 0, Finder::none},
+                                           NextCase{"NotPastTheEnd", "ab\0", std::string("b\0", 2), 0,
+                                                    Finder::none}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FinderTest, FoldTakesBothCasesAlike) {
     for (auto [small, capital] : {std::pair<int, int>{'a', 'A'}, {'z', 'Z'}, {0x84, 0x8E}, {0x87, 0x80}})
-        EXPECT_EQ(Finder::fold(static_cast<std::uint8_t>(small)), Finder::fold(static_cast<std::uint8_t>(capital)))
+        EXPECT_EQ(Finder::fold(static_cast<std::uint8_t>(small)),
+                  Finder::fold(static_cast<std::uint8_t>(capital)))
             << small;
     EXPECT_NE(Finder::fold('['), Finder::fold('{'));
     EXPECT_EQ(Finder::fold('1'), '1');
