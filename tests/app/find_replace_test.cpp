@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FindReplaceTest, EmptyFindTextAsksNothingMore) {
     edit("foo\n", f4 + "\rX");
+    EXPECT_TRUE(said("  Find: ")) << host.printed;
     EXPECT_FALSE(said("Replace with")) << host.printed;
     EXPECT_FALSE(said("Not found")) << host.printed;
 }
