@@ -435,6 +435,18 @@ std::span<const KeyBinding<Application>> Application::commandBindings() {
              theStatusLine->nextLine();
              return true;
          }},
+        {"find",
+         {Key::f3},
+         [](Application& a) {
+             a.search.find();
+             return true;
+         }},
+        {"find and replace",
+         {Key::f4},
+         [](Application& a) {
+             a.search.replace();
+             return true;
+         }},
     };
     return keys;
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "app/find_replace.h"
 #include "app/idle_warning.h"
 #include "app/menu_bar.h"
 #include "editor/key_binding.h"
@@ -99,6 +100,7 @@ private:
     int pendingPos = noPending;
     std::uint32_t screenChanges = 0;  // the host's count the layout follows
     IdleWarning idleWarning;          // on the status line
+    FindReplace search;               // F3, F4
 };
 
 // The one Application, null outside a run.

@@ -128,14 +128,22 @@ int BottomRow::choose(const std::uint8_t* hotKeys, int count) {
 // Backspace does: a BBS terminal's Backspace key may send the rubout that
 // means Delete.
 std::string BottomRow::readLine(const char* prompt, std::size_t longest) {
+    std::string line;
+    return readLine(prompt, longest, line) ? line : std::string();
+}
+
+bool BottomRow::readLine(const char* prompt, std::size_t longest, std::string& line) {
     clear();
     theScreen->print("  %s", prompt);
     CursorPos start;
-    std::string line;
+    line.clear();
     for (;;) {
         KeyCode key = waitKey();
-        if (key == Key::enter || key == Key::ctrlJ) return line;
-        if (key == Key::escape) return std::string();
+        if (key == Key::enter || key == Key::ctrlJ) return true;
+        if (key == Key::escape) {
+            line.clear();
+            return false;
+        }
         if (key == Key::backspace || key == Key::rubout || key == Key::del) {
             if (line.empty()) continue;
             line.pop_back();

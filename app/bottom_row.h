@@ -44,6 +44,9 @@ public:
     // Enter ends it; Backspace or Delete takes back the last character; Esc
     // cancels and gives an empty line.
     std::string readLine(const char* prompt, std::size_t longest);
+    // The same, told apart from Esc: false after Esc, the line typed (empty
+    // after Enter alone) in line otherwise.
+    bool readLine(const char* prompt, std::size_t longest, std::string& line);
     // Shows text centred on the row.
     void show(const char* text);
     // The next key, the host sleeping until it comes. When the host's idle

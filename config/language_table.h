@@ -51,6 +51,18 @@ public:
         // seconds left; the second says that the caller's text is kept.
         idleWarningText = 32,
         idleDraftWarningText = 33,
+        // Find and replace (F3, F4). The prompts are shown followed by the
+        // last text found in brackets, when there is one, and a colon.
+        findPrompt = 34,
+        replacePrompt = 35,
+        notFoundText = 36,  // followed by the text looked for
+        // Asked at each place found; its three bracketed letters answer
+        // yes, no and all, in that order.
+        replaceQuestion = 37,
+        // How many were replaced, as its %u.
+        replacedText = 38,
+        replaceStoppedText = 39,  // when the text became full on the way
+        replaceLockedText = 40,
         entryCount
     };
     static constexpr int requiredCount = leaveQuestion;
@@ -69,6 +81,13 @@ public:
         {uploadRefusedText, "Upload refused: the file is larger than this BBS takes."},
         {idleWarningText, "No key for a while: the session ends in %u seconds unless you type."},
         {idleDraftWarningText, "No key: the session ends in %u seconds unless you type. Your text is kept."},
+        {findPrompt, "Find"},
+        {replacePrompt, "Replace with"},
+        {notFoundText, "Not found:"},
+        {replaceQuestion, "[Y]es [N]o [A]ll"},
+        {replacedText, "%u replaced."},
+        {replaceStoppedText, "%u replaced: the text is full."},
+        {replaceLockedText, "The text is full and locked: nothing is replaced."},
     };
 
     LanguageTable() = default;

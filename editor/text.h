@@ -15,6 +15,9 @@ class StatusSink;
 // its row index, a cursor and the part of the text the window shows.
 class Text {
 public:
+    // The most characters replaceAtCursor takes away at a time.
+    static constexpr std::uint16_t longestReplaced = 128;
+
     explicit Text(ShadowWindow* window);
     virtual ~Text();
     Text(const Text&) = delete;
@@ -30,6 +33,12 @@ public:
     virtual bool deleteWordRight();
     virtual bool deleteRow();
     virtual bool insertString(const char* s);
+    // Puts s in place of the n characters at the cursor and leaves the
+    // cursor behind it, the rows wrapped and the window following as after
+    // typing. Refused, the text as it was, when the text is read-only, s
+    // does not fit, or the row index cannot reach its end (reported as for
+    // a key).
+    bool replaceAtCursor(std::uint16_t n, const char* s);
     virtual std::uint16_t percentUsed();
     virtual const char* wordBeforeCursor();
     virtual const char* currentParagraph();

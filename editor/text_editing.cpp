@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/language_table.h"
 #include "config/settings.h"
 #include "editor/text.h"
 #include "host/key_codes.h"
@@ -312,6 +313,34 @@ bool Text::insertString(const char* s) {
     std::memcpy(buffer + cursor, s, n);
     rewrap();
     return true;
+}
+
+// The characters taken away are kept until the new ones are known to be
+// in reach of the row index, so a refusal leaves the text as it was.
+bool Text::replaceAtCursor(std::uint16_t n, const char* s) {
+    if (!editable || s == nullptr || n > longestReplaced || n > length - cursor) return false;
+    std::size_t m = std::strlen(s);
+    if (length - n + m >= capacity) return false;
+    char removed[longestReplaced];
+    std::memcpy(removed, buffer + cursor, n);
+    std::uint16_t at = cursor;
+    removeRange(at, n);
+    openGap(static_cast<std::uint16_t>(m));
+    std::memcpy(buffer + at, s, m);
+    cursor = static_cast<std::uint16_t>(at + m);
+    wrapRows();
+    bool done = !pastIndex();
+    if (!done) {
+        removeRange(at, static_cast<std::uint16_t>(m));
+        cursor = at;
+        openGap(n);
+        std::memcpy(buffer + at, removed, n);
+        wrapRows();
+        report(getText(LanguageTable::fullText));
+    }
+    settleCursor();
+    followCursorDown();
+    return done;
 }
 
 bool Text::centerRow() {

@@ -31,6 +31,8 @@ enum CallerRow : std::uint8_t {
     cF1,
     cWordLeft,
     cWordRight,
+    cF3,  // find
+    cF4,  // find and replace
     callerRowCount
 };
 
@@ -48,14 +50,16 @@ constexpr Row callerRows[callerRowCount] = {
     {Key::f1, Key::f1, Key::f1, Key::f1},
     {Key::ctrlLeft, Key::ctrlLeft, Key::ctrlLeft, Key::ctrlLeft},
     {Key::ctrlRight, Key::ctrlRight, Key::ctrlRight, Key::ctrlRight},
+    {Key::f3, Key::f3, Key::f3, Key::f3},
+    {Key::f4, Key::f4, Key::f4, Key::f4},
 };
 
 // "ESC [ n ~": 1 and 4 are PuTTY's Home and End, 7 and 8 rxvt's. The keys
 // the editor has no use for (F2..F12 and the rest) are not here and are
 // dropped.
 constexpr Code callerTilde[] = {
-    {1, cHome},     {2, cInsert}, {3, cDel}, {4, cEnd}, {5, cPageUp},
-    {6, cPageDown}, {7, cHome},   {8, cEnd}, {11, cF1},
+    {1, cHome}, {2, cInsert}, {3, cDel}, {4, cEnd}, {5, cPageUp}, {6, cPageDown},
+    {7, cHome}, {8, cEnd},    {11, cF1}, {13, cF3}, {14, cF4},
 };
 
 // "ESC [ ... x". K, V, U and @ are the BBS terminals' End, Page Up, Page
@@ -83,7 +87,8 @@ constexpr Code callerCsi[] = {
 // are PuTTY's Ctrl-Right/Left; lower-case finals (keypad keys, F5 on BBS
 // terminals) are dropped.
 constexpr Code callerSs3[] = {
-    {'A', cUp}, {'B', cDown}, {'C', cWordRight}, {'D', cWordLeft}, {'H', cHome}, {'F', cEnd}, {'P', cF1},
+    {'A', cUp},  {'B', cDown}, {'C', cWordRight}, {'D', cWordLeft}, {'H', cHome},
+    {'F', cEnd}, {'P', cF1},   {'R', cF3},        {'S', cF4},
 };
 
 // The Linux console's F1..F5: only F1 is a key here.

@@ -14,9 +14,9 @@ namespace {
 // Extended keys the editor takes from the local keyboard.
 // The sysop has every key a caller has.
 constexpr KeyCode localKeys[] = {
-    Key::altP, Key::altK,     Key::altB,      Key::home,     Key::up,       Key::pageUp,
-    Key::left, Key::right,    Key::end,       Key::down,     Key::pageDown, Key::insert,
-    Key::del,  Key::ctrlLeft, Key::ctrlRight, Key::ctrlHome, Key::ctrlEnd,  Key::f1,
+    Key::altP,      Key::altK,     Key::altB,    Key::home,     Key::up,     Key::pageUp, Key::left,
+    Key::right,     Key::end,      Key::down,    Key::pageDown, Key::insert, Key::del,    Key::ctrlLeft,
+    Key::ctrlRight, Key::ctrlHome, Key::ctrlEnd, Key::f1,       Key::f3,     Key::f4,  // find, replace
 };
 
 bool editorTakesLocal(KeyCode k) {

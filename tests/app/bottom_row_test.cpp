@@ -154,6 +154,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineTest,
                                            LineCase{"SixtyAtMost", sixty + "xyz\r", sixty, sixty}),
                          CaseName());
 
+// The line told apart from Esc: Enter alone is an empty line given, Esc
+// none at all (F3 and F4 take the last text for the one, stop for the other).
+struct GivenCase {
+    const char* name;
+    std::string keys;
+    bool given;
+    std::string line;
+};
+
+using GivenTest = BottomRowCaseTest<GivenCase>;
+
+TEST_P(GivenTest, TellsEnterFromEsc) {
+    const GivenCase& c = GetParam();
+    host.typeCaller(c.keys);
+    std::string line = "unread";
+    bool given = !c.given;
+    withRow([&](BottomRow& row) { given = row.readLine("Find:", 60, line); });
+    EXPECT_EQ(given, c.given);
+    EXPECT_EQ(line, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GivenTest,
+                         ::testing::Values(GivenCase{"EnterAlone", "\r", true, ""},
+                                           GivenCase{"Typed", "ab\r", true, "ab"},
+                                           GivenCase{"EscAlone", "\x1b", false, ""},
+                                           GivenCase{"EscAfterTyping", "ab\x1b", false, ""}),
+                         CaseName());
+
 // However the row waits, it sleeps until the key comes (the host's clock
 // jumps to it) and never polls meanwhile.
 struct SleepCase {

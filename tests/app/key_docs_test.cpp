@@ -43,6 +43,8 @@ std::string keyName(KeyCode k) {
         {Key::insert, "Ins"},
         {Key::del, "Del"},
         {Key::f1, "F1"},
+        {Key::f3, "F3"},
+        {Key::f4, "F4"},
         {Key::ctrlLeft, "Ctrl-Left"},
         {Key::ctrlRight, "Ctrl-Right"},
         {Key::ctrlHome, "Ctrl-Home"},
