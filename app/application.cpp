@@ -11,6 +11,7 @@
 #include "app/help_display.h"
 #include "app/menu_bar.h"
 #include "app/message_code_page.h"
+#include "app/spell_check.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -394,6 +395,10 @@ void Application::runCommand(KeyCode key) {
     case Key::escape: runMenuCommand(MenuBar().runMenuBar()); break;
     case Key::ctrlZ: saveAndLeave(); break;
     case Key::altP: printText(); break;
+    case Key::f7:
+        runSpellCheck();
+        statusDirty = true;
+        break;
     case Key::altB: theStatusLine->nextLine(); break;
     default:
         if (Key::altFunctionIndex(key) >= 0) importOrMacro(Key::altFunctionIndex(key));

@@ -47,6 +47,16 @@ public:
         uploadPromptText = 30,
         // An upload the BBS refused as larger than it takes.
         uploadRefusedText = 31,
+        // The spell check (F7): the bottom row at a word the dictionary
+        // lacks (the prompt, then the suggestions by their digits, then the
+        // keys when there is room), its end, and what it says when there is
+        // no dictionary (the name follows) or the text is locked.
+        spellPromptText = 32,
+        spellNoSuggestionsText = 33,
+        spellKeysText = 34,
+        spellDoneText = 35,
+        spellNoDictionaryText = 36,
+        spellLockedText = 37,
         entryCount
     };
     static constexpr int requiredCount = leaveQuestion;
@@ -63,6 +73,12 @@ public:
         {fileCutText, "Inserted %u of %u lines: the rest did not fit."},
         {uploadPromptText, "Start your upload now. To cancel: Ctrl-X five times or Esc twice."},
         {uploadRefusedText, "Upload refused: the file is larger than this BBS takes."},
+        {spellPromptText, "Spelling:"},
+        {spellNoSuggestionsText, "no suggestions"},
+        {spellKeysText, "(Space skips, a letter ignores, Esc ends)"},
+        {spellDoneText, "Spell check done."},
+        {spellNoDictionaryText, "No dictionary for the spell check:"},
+        {spellLockedText, "The text is full and locked: not replaced."},
     };
 
     LanguageTable() = default;

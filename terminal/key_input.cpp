@@ -28,12 +28,20 @@ KeyCode lookUp(const SequenceKey (&table)[N], int code) {
     return 0;
 }
 
-// "ESC [ n ~". The keys the editor has no use for (F2..F12 and the rest)
-// are not here and are dropped.
+// "ESC [ n ~". The keys the editor has no use for (F2..F6, F8..F12 and the
+// rest) are not here and are dropped. F7 (the spell check) is ESC [ 18 ~
+// on xterm and PuTTY, with no SS3 form; the modified ESC [ 18 ; m ~ is F7.
 constexpr SequenceKey tildeKeys[] = {
-    {1, Key::home, "Home (PuTTY)"}, {2, Key::insert, "Insert"},  {3, Key::del, "Delete"},
-    {4, Key::end, "End (PuTTY)"},   {5, Key::pageUp, "Page Up"}, {6, Key::pageDown, "Page Down"},
-    {7, Key::home, "Home (rxvt)"},  {8, Key::end, "End (rxvt)"}, {11, Key::f1, "F1"},
+    {1, Key::home, "Home (PuTTY)"},
+    {2, Key::insert, "Insert"},
+    {3, Key::del, "Delete"},
+    {4, Key::end, "End (PuTTY)"},
+    {5, Key::pageUp, "Page Up"},
+    {6, Key::pageDown, "Page Down"},
+    {7, Key::home, "Home (rxvt)"},
+    {8, Key::end, "End (rxvt)"},
+    {11, Key::f1, "F1"},
+    {18, Key::f7, "F7"},
 };
 
 // The final byte of "ESC [ ... x"; F2..F4 (Q, R, S) are dropped.
@@ -84,7 +92,7 @@ bool isFinalByte(int c) { return c >= 0x40 && c <= 0x7E; }
 // Extended keys the editor takes from the local keyboard.
 constexpr KeyCode localKeys[] = {
     Key::altP, Key::altK, Key::altB,     Key::home,   Key::up,  Key::pageUp,   Key::left,      Key::right,
-    Key::end,  Key::down, Key::pageDown, Key::insert, Key::del, Key::ctrlLeft, Key::ctrlRight,
+    Key::end,  Key::down, Key::pageDown, Key::insert, Key::del, Key::ctrlLeft, Key::ctrlRight, Key::f7,
 };
 
 bool editorTakesLocal(KeyCode k) {
