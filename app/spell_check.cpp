@@ -41,8 +41,8 @@ public:
             line += std::string(" ") + getText(LanguageTable::spellNoSuggestionsText);
         } else {
             for (int i = 0; i < count; ++i) {
-                std::string item = std::string(i == 0 ? " " : "  ") + static_cast<char>('1' + i) + " " +
-                                   suggestions[i];
+                std::string item =
+                    std::string(i == 0 ? " " : "  ") + static_cast<char>('1' + i) + " " + suggestions[i];
                 if (line.size() + item.size() > rowRoom) break;
                 line += item;
                 ++shown;
@@ -99,8 +99,9 @@ void runSpellCheck() {
     MessageEditor& editor = *theEditor;
     if (editor.quoteList->focus) editor.toggleQuoteFocus();
     if (!HostSpellOpen(theSettings->dictionary.c_str())) {
-        std::string said = std::string(getText(LanguageTable::spellNoDictionaryText)) + " " +
-                           shownName(theSettings->dictionary);
+        std::string name = shownName(theSettings->dictionary);
+        std::string said = getText(LanguageTable::spellNoDictionaryText);
+        if (!name.empty()) said += " " + name;
         theStatusLine->showMessage(said.c_str());
         return;
     }

@@ -45,7 +45,8 @@ std::uint16_t SpellWalk::readWord(std::uint16_t p, bool& usable) {
 }
 
 bool SpellWalk::ignored(const char* w) const {
-    return std::any_of(ignoredWords.begin(), ignoredWords.end(), [w](const std::string& s) { return s == w; });
+    return std::any_of(ignoredWords.begin(), ignoredWords.end(),
+                       [w](const std::string& s) { return s == w; });
 }
 
 bool SpellWalk::next() {

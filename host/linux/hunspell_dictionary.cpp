@@ -1,7 +1,7 @@
 #include "host/linux/hunspell_dictionary.h"
 
-#include <hunspell/hunspell.hxx>
 #include <unistd.h>
+#include <hunspell/hunspell.hxx>
 
 #include <string>
 #include <utility>
