@@ -15,7 +15,8 @@ protected:
         AppTest::SetUp();
         ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
         ScriptedHost::Dictionary& d = host.dictionaries["en_US"];
-        d.words = {"the", "cat", "sat", "on", "mat", "my", "has", "friend", "a", "and", "dog", "café", "crème", "brûlée"};
+        d.words = {"the",    "cat", "sat", "on",  "mat",  "my",    "has",
+                   "friend", "a",   "and", "dog", "café", "crème", "brûlée"};
         d.suggestions = {{"Teh", {"The", "Tea", "Ten"}},
                          {"teh", {"the", "tea"}},
                          {"frend", {"friend", "fiend", "fend"}},
@@ -149,7 +150,9 @@ TEST_F(SpellCheckTest, ALockedTextIsCheckedButNotChanged) {
 TEST_F(SpellCheckTest, AUtf8MessageBaseIsCheckedInItsOwnLetters) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\n");
     put("MSGINF", "Ann\nBob\nHi\n1\nMain\nN\n\nUTF-8\n");
-    put("sys/MSGTMP", "Caf\xC3\xA9 cr\xC3\xA8me brul\xC3\xA9" "e\r\n");
+    put("sys/MSGTMP",
+        "Caf\xC3\xA9 cr\xC3\xA8me brul\xC3\xA9"
+        "e\r\n");
     host.typeLocal("y");
     host.typeCaller(f7, 5);
     host.typeCaller("2", 25);  // the second suggestion has an oe: code page 437 cannot show it
@@ -157,13 +160,18 @@ TEST_F(SpellCheckTest, AUtf8MessageBaseIsCheckedInItsOwnLetters) {
     host.typeCaller("\x1a", 65);
     snapBottomAt(35);
     EXPECT_TRUE(runEditor());
-    EXPECT_EQ(read("sys/MSGTMP"), "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e\r\n");
+    EXPECT_EQ(read("sys/MSGTMP"),
+              "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+              "e\r\n");
     // The dictionary was asked in UTF-8: what the host converted the text's
     // code page 437 to.
     EXPECT_TRUE(asked("Caf\xC3\xA9"));
     EXPECT_TRUE(asked("cr\xC3\xA8me"));
-    EXPECT_TRUE(asked("brul\xC3\xA9" "e"));
-    EXPECT_EQ(snaps[35].find(" 2 "), std::string::npos) << "only the suggestion code page 437 shows: " << snaps[35];
+    EXPECT_TRUE(
+        asked("brul\xC3\xA9"
+              "e"));
+    EXPECT_EQ(snaps[35].find(" 2 "), std::string::npos)
+        << "only the suggestion code page 437 shows: " << snaps[35];
 }
 
 TEST_F(SpellCheckTest, WithoutTheDictionaryItSaysSoAndChangesNothing) {
@@ -171,7 +179,8 @@ TEST_F(SpellCheckTest, WithoutTheDictionaryItSaysSoAndChangesNothing) {
     runWith(letter, {f7, "1", "\x1a"});
     EXPECT_EQ(host.spellOpened, std::vector<std::string>{"xx_XX"});
     EXPECT_TRUE(host.spellChecked.empty());
-    EXPECT_NE(snaps[15].find("No dictionary for the spell check: xx_XX"), std::string::npos) << everyBottomRow();
+    EXPECT_NE(snaps[15].find("No dictionary for the spell check: xx_XX"), std::string::npos)
+        << everyBottomRow();
     // The digit after it is typed as text.
     EXPECT_EQ(saved(), "1" + letter);
 }
@@ -184,12 +193,16 @@ TEST_P(SpellNameTest, ADictionaryNameWithAPathIsNoName) {
     host.dictionaries[name] = host.dictionaries["en_US"];
     runWith("A frend\n", {f7, "\x1a"});
     EXPECT_TRUE(host.spellOpened.empty()) << "the host is never asked";
-    EXPECT_NE(snaps[15].find(name.empty() ? "No dictionary for the spell check:" : "No dictionary for the spell check: " + name), std::string::npos) << everyBottomRow();
+    EXPECT_NE(snaps[15].find(name.empty() ? "No dictionary for the spell check:"
+                                          : "No dictionary for the spell check: " + name),
+              std::string::npos)
+        << everyBottomRow();
     EXPECT_EQ(saved(), "A frend\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SpellNameTest,
-                         ::testing::Values("../en_US", "dicts/en_US", "a\\b", "..", "", "a_name_of_thirty_two_characters_"));
+                         ::testing::Values("../en_US", "dicts/en_US", "a\\b", "..", "",
+                                           "a_name_of_thirty_two_characters_"));
 
 TEST_F(SpellCheckTest, TheDictionaryIsTheIniSetting) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\nDICTIONARY = de_DE\n");

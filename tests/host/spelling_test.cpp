@@ -22,18 +22,32 @@ std::string to437(const Encoding& e, const std::string& word, std::size_t size =
 
 TEST(SpellingEncoding, Utf8BothWays) {
     Encoding e("UTF-8");
-    EXPECT_EQ(from437(e, "caf\x82"), "caf\xC3\xA9");              // é
-    EXPECT_EQ(from437(e, "Stra\xE1" "e"), "Stra\xC3\x9F" "e");   // ß
-    EXPECT_EQ(to437(e, "br\xC3\xBBl\xC3\xA9" "e"), "br\x96l\x82" "e");
-    EXPECT_EQ(to437(e, "br\xC5\x93l\xC3\xA9" "e"), "<none>") << "œ has no cell";
+    EXPECT_EQ(from437(e, "caf\x82"), "caf\xC3\xA9");  // é
+    EXPECT_EQ(from437(e,
+                      "Stra\xE1"
+                      "e"),
+              "Stra\xC3\x9F"
+              "e");  // ß
+    EXPECT_EQ(to437(e,
+                    "br\xC3\xBBl\xC3\xA9"
+                    "e"),
+              "br\x96l\x82"
+              "e");
+    EXPECT_EQ(to437(e,
+                    "br\xC5\x93l\xC3\xA9"
+                    "e"),
+              "<none>")
+        << "œ has no cell";
     EXPECT_EQ(to437(e, "caf\xC3"), "<none>") << "a broken sequence";
     EXPECT_EQ(to437(e, "a\tb"), "<none>") << "a control character";
     EXPECT_EQ(to437(e, "a lot"), "a lot");
 }
 
 TEST(SpellingEncoding, TheSetLineIsReadAsHunspellWritesIt) {
-    for (const char* set : {"UTF-8", "utf-8", "UTF8"}) EXPECT_EQ(from437(Encoding(set), "\x82"), "\xC3\xA9") << set;
-    for (const char* set : {"ISO8859-1", "ISO-8859-1", "iso8859-1"}) EXPECT_EQ(from437(Encoding(set), "\x82"), "\xE9") << set;
+    for (const char* set : {"UTF-8", "utf-8", "UTF8"})
+        EXPECT_EQ(from437(Encoding(set), "\x82"), "\xC3\xA9") << set;
+    for (const char* set : {"ISO8859-1", "ISO-8859-1", "iso8859-1"})
+        EXPECT_EQ(from437(Encoding(set), "\x82"), "\xE9") << set;
 }
 
 TEST(SpellingEncoding, Latin1AndLatin9) {
@@ -62,7 +76,8 @@ TEST(SpellingEncoding, ASuggestionTooLongIsLeftOut) {
 }
 
 TEST(SpellingName, OnlyAPlainNameIsAName) {
-    for (const char* good : {"en_US", "de_DE", "de_DE_frami", "en-GB"}) EXPECT_TRUE(Spelling::usableName(good)) << good;
+    for (const char* good : {"en_US", "de_DE", "de_DE_frami", "en-GB"})
+        EXPECT_TRUE(Spelling::usableName(good)) << good;
     for (const char* bad : {"", "../en_US", "/usr/share/hunspell/en_US", "a\\b", "..", "x..y",
                             "a_name_of_thirty_two_characters_"})
         EXPECT_FALSE(Spelling::usableName(bad)) << bad;

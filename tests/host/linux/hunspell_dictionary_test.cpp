@@ -19,7 +19,9 @@ protected:
     void SetUp() override { dir = freshDir("quorvex_hunspell_"); }
     void TearDown() override { fs::remove_all(dir); }
 
-    void put(const std::string& name, const std::string& bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
 
     // A small dictionary in ISO8859-1, as older dictionaries are kept.
     void latin1Dictionary() {
@@ -40,8 +42,8 @@ TEST_F(HunspellDictionaryTest, ALatin1DictionaryIsSpokenToInCodePage437) {
     latin1Dictionary();
     HunspellDictionary d(dir.string());
     ASSERT_TRUE(d.open("xx_LATIN"));
-    EXPECT_TRUE(d.check("caf\x82"));       // café
-    EXPECT_TRUE(d.check("na\x8Bve"));      // naïve
+    EXPECT_TRUE(d.check("caf\x82"));   // café
+    EXPECT_TRUE(d.check("na\x8Bve"));  // naïve
     EXPECT_TRUE(d.check("hello"));
     EXPECT_FALSE(d.check("cafe"));
     EXPECT_FALSE(d.check("helo"));
