@@ -49,7 +49,10 @@ files MSGINF and MSGTMP in the node directory.")
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS lrzsz)
+# The spell check's library (dpkg-shlibdeps finds it too) and a dictionary
+# for it: American English unless the sysop installs another.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libhunspell-1.7-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lrzsz, hunspell-en-us | hunspell-dictionary")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 if(QUORVEX_CONFIG_DIR)

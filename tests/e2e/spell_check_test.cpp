@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int firstTextRow = 5;  // [TEXTWINDOW] ROW of the shipped settings
-constexpr int bottomRow = 23;  // the caller's 24 rows
+constexpr int bottomRow = 23;    // the caller's 24 rows
 const std::string tagBlock = "\r\n\r\n___Quorvex v2.11\r\n";
 const std::string quoted = " AW> Thsi quoted row has a mispelt wrod\r\n";
 
@@ -26,14 +26,17 @@ struct F7Form {
 };
 const F7Form forms[] = {{"Csi", "\x1b[18~"}, {"CsiWithShift", "\x1b[18;2~"}};
 
-bool hasDictionary() { return fs::exists("/usr/share/hunspell/en_US.aff") && fs::exists("/usr/share/hunspell/en_US.dic"); }
+bool hasDictionary() {
+    return fs::exists("/usr/share/hunspell/en_US.aff") && fs::exists("/usr/share/hunspell/en_US.dic");
+}
 
 // The digit the bottom row shows before suggestion, or 0.
 char digitOf(const std::string& row, const std::string& suggestion) {
     for (char d = '1'; d <= '9'; ++d) {
         std::string item = std::string(1, d) + " " + suggestion;
         std::size_t at = row.find(item);
-        if (at != std::string::npos && (at + item.size() == row.size() || row[at + item.size()] == ' ')) return d;
+        if (at != std::string::npos && (at + item.size() == row.size() || row[at + item.size()] == ' '))
+            return d;
     }
     return 0;
 }
@@ -60,9 +63,11 @@ TEST_P(SpellCheck, OffersOnlyTheCallersWordsAndDigitsReplaceThem) {
     if (HasFatalFailure()) return;
     s.send(GetParam().bytes);
     // The first word: the cursor on it, its suggestions on the bottom row.
-    ASSERT_TRUE(s.waitFor([](const CallerScreen& c) { return digitOf(c.row(bottomRow), "This") != 0; })) << s.dump();
-    EXPECT_TRUE(s.waitFor([](const CallerScreen& c) { return c.cursorRow() == firstTextRow && c.cursorCol() == 0; }))
+    ASSERT_TRUE(s.waitFor([](const CallerScreen& c) { return digitOf(c.row(bottomRow), "This") != 0; }))
         << s.dump();
+    EXPECT_TRUE(s.waitFor([](const CallerScreen& c) {
+        return c.cursorRow() == firstTextRow && c.cursorCol() == 0;
+    })) << s.dump();
     EXPECT_NE(s.screen().row(bottomRow).find("Spelling:"), std::string::npos) << s.dump();
     s.send(std::string(1, digitOf(s.screen().row(bottomRow), "This")));
     // The second: "frend", at column 11.
@@ -89,9 +94,9 @@ TEST_P(SpellCheck, WithoutTheDictionaryItSaysSoAndChangesNothing) {
     for (const char* f : {"Quorvex.LNG", "Quorvex.HED", "Quorvex.HLP"}) fs::copy_file(built / f, program / f);
     std::ifstream in(built / "Quorvex.INI", std::ios::binary);
     std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t general = ini.find("[GENERAL]\n");
-    ASSERT_NE(general, std::string::npos);
-    ini.insert(general + 10, "DICTIONARY = xx_XX\n");
+    std::size_t setting = ini.find("\nDICTIONARY = en_US\n");
+    ASSERT_NE(setting, std::string::npos) << "the shipped settings name the dictionary";
+    ini.replace(setting, 20, "\nDICTIONARY = xx_XX\n");
     std::ofstream(program / "Quorvex.INI", std::ios::binary) << ini;
     s.executable = (program / "quorvex").string();
     startWithQuote(s, "Thsi is my frend.");
