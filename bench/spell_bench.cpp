@@ -71,11 +71,13 @@ Result walkOnce(Message& text, const std::string& s, bool suggest) {
         if (suggest) {
             auto before = std::chrono::steady_clock::now();
             HostSpellSuggest(walk.word(), out, Spelling::maxSuggestions);
-            r.suggestSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            r.suggestSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
         }
         walk.skip();
     }
-    r.walkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - r.suggestSeconds;
+    r.walkSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - r.suggestSeconds;
     r.words = walk.wordsChecked();
     return r;
 }
@@ -103,8 +105,9 @@ int main() {
             Result r = walkOnce(text, s, false);
             if (i == 0 || r.walkSeconds < best.walkSeconds) best = r;
         }
-        std::printf("walk alone, every word known: %zu bytes, %ld words, %.3f ms, %.0f ns per word\n", s.size(),
-                    best.words, best.walkSeconds * 1e3, best.walkSeconds * 1e9 / static_cast<double>(best.words));
+        std::printf("walk alone, every word known: %zu bytes, %ld words, %.3f ms, %.0f ns per word\n",
+                    s.size(), best.words, best.walkSeconds * 1e3,
+                    best.walkSeconds * 1e9 / static_cast<double>(best.words));
         theScreen = nullptr;
         theSettings = nullptr;
         delete settings;
@@ -130,11 +133,12 @@ int main() {
         Result r = walkOnce(text, s, true);
         if (i == 0 || r.walkSeconds < best.walkSeconds) best = r;
     }
-    std::printf("F7 with Hunspell en_US: %zu bytes, %ld words looked up, %ld lacking; %.1f ms in all, "
-                "%.2f us per word; suggestions %.2f ms per word lacking\n",
-                s.size(), best.words, best.lacking, best.walkSeconds * 1e3,
-                best.walkSeconds * 1e6 / static_cast<double>(best.words),
-                best.lacking > 0 ? best.suggestSeconds * 1e3 / static_cast<double>(best.lacking) : 0.0);
+    std::printf(
+        "F7 with Hunspell en_US: %zu bytes, %ld words looked up, %ld lacking; %.1f ms in all, "
+        "%.2f us per word; suggestions %.2f ms per word lacking\n",
+        s.size(), best.words, best.lacking, best.walkSeconds * 1e3,
+        best.walkSeconds * 1e6 / static_cast<double>(best.words),
+        best.lacking > 0 ? best.suggestSeconds * 1e3 / static_cast<double>(best.lacking) : 0.0);
     theScreen = nullptr;
     theSettings = nullptr;
     delete settings;
