@@ -13,9 +13,9 @@ char32_t decode(const std::string& s) {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     if (s.size() == 1 && b(0) < 0x80) return b(0);
     if (s.size() == 2 && (b(0) & 0xE0) == 0xC0 && (b(1) & 0xC0) == 0x80)
-        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        return static_cast<char32_t>(((b(0) & 0x1F) << 6) | (b(1) & 0x3F));
     if (s.size() == 3 && (b(0) & 0xF0) == 0xE0 && (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80)
-        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        return static_cast<char32_t>(((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F));
     return 0xFFFFFFFF;
 }
 
