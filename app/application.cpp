@@ -12,6 +12,7 @@
 #include "app/help_display.h"
 #include "app/menu_bar.h"
 #include "app/message_code_page.h"
+#include "app/spell_check.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -445,6 +446,13 @@ std::span<const KeyBinding<Application>> Application::commandBindings() {
          {Key::f4},
          [](Application& a) {
              a.search.replace();
+             return true;
+         }},
+        {"spell check",
+         {Key::f7},
+         [](Application& a) {
+             runSpellCheck();
+             a.statusDirty = true;
              return true;
          }},
     };

@@ -63,6 +63,16 @@ public:
         replacedText = 38,
         replaceStoppedText = 39,  // when the text became full on the way
         replaceLockedText = 40,
+        // The spell check (F7): the bottom row at a word the dictionary
+        // lacks (the prompt, then the suggestions by their digits, then the
+        // keys when there is room), its end, and what it says when there is
+        // no dictionary (the name follows) or the text is locked.
+        spellPromptText = 41,
+        spellNoSuggestionsText = 42,
+        spellKeysText = 43,
+        spellDoneText = 44,
+        spellNoDictionaryText = 45,
+        spellLockedText = 46,
         entryCount
     };
     static constexpr int requiredCount = leaveQuestion;
@@ -88,6 +98,12 @@ public:
         {replacedText, "%u replaced."},
         {replaceStoppedText, "%u replaced: the text is full."},
         {replaceLockedText, "The text is full and locked: nothing is replaced."},
+        {spellPromptText, "Spelling:"},
+        {spellNoSuggestionsText, "no suggestions"},
+        {spellKeysText, "(Space skips, a letter ignores, Esc ends)"},
+        {spellDoneText, "Spell check done."},
+        {spellNoDictionaryText, "No dictionary for the spell check:"},
+        {spellLockedText, "The text is full and locked: not replaced."},
     };
 
     LanguageTable() = default;

@@ -48,14 +48,16 @@ enum class Variable {
     rubout,
     lineCodes,
     hForeground,  // [MENUBAR]: the hot letters' colour
-    altF1         // ... altF1 + 9
+    dictionary,
+    altF1  // ... altF1 + 9
 };
 
 constexpr const char* variableNames[] = {
-    "ROW",        "COLUMN",     "FOREGROUND", "BACKGROUND",     "LENGTH",     "QFOREGROUND", "QBACKGROUND",
-    "FASTSCROLL", "INSERTMODE", "ADDTAG",     "ALLOWFULLQUOTE", "STOPBANNER", "LOGGING",     "PRINTER",
-    "BANNERTEXT", "RUBOUT",     "LINECODES",  "HFOREGROUND",    "ALT-F1",     "ALT-F2",      "ALT-F3",
-    "ALT-F4",     "ALT-F5",     "ALT-F6",     "ALT-F7",         "ALT-F8",     "ALT-F9",      "ALT-F10",
+    "ROW",         "COLUMN",     "FOREGROUND", "BACKGROUND", "LENGTH",         "QFOREGROUND",
+    "QBACKGROUND", "FASTSCROLL", "INSERTMODE", "ADDTAG",     "ALLOWFULLQUOTE", "STOPBANNER",
+    "LOGGING",     "PRINTER",    "BANNERTEXT", "RUBOUT",     "LINECODES",      "HFOREGROUND",
+    "DICTIONARY",  "ALT-F1",     "ALT-F2",     "ALT-F3",     "ALT-F4",         "ALT-F5",
+    "ALT-F6",      "ALT-F7",     "ALT-F8",     "ALT-F9",     "ALT-F10",
 };
 
 constexpr const char* colourNames[] = {"BLACK", "BLUE", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "WHITE"};
@@ -152,6 +154,7 @@ void applyGeneral(Settings& s, Variable v, const char* value) {
     case Variable::lineCodes: s.lineCodes = parseSwitch(value, false); break;
     case Variable::printer: replaceText(s.printer, value); break;
     case Variable::rubout: s.rubout = parseRubout(value); break;
+    case Variable::dictionary: s.dictionary = value; break;
     case Variable::bannerText: {
         char banner[bannerCapacity];
         HostCopyText(value, banner, bannerCapacity);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "config/language_table.h"
 #include "config/screen_item.h"
@@ -52,6 +53,9 @@ public:
     char* importFiles[importFileCount] = {};  // owned
     char* printer = nullptr;                  // owned
     bool logging = false;
+    // [GENERAL] DICTIONARY: the spell check's dictionary, by the name the
+    // host knows it by (the system's Hunspell dictionaries: en_US, de_DE).
+    std::string dictionary = "en_US";
     // [GENERAL] RUBOUT: ASK (the terminal's answer decides), BACKSPACE or
     // DELETE; the host's own choice, when it has one, wins.
     HostValues::Rubout rubout = HostValues::Rubout::ask;

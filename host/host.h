@@ -5,6 +5,7 @@
 
 #include "host/console.h"
 #include "host/host_values.h"
+#include "host/spelling.h"
 #include "host/types.h"
 
 // Thrown by Host::exit so that the host's call of the entry point unwinds
@@ -69,6 +70,17 @@ public:
     // way in for every cause (a telnet window report, a terminal resize).
     void screenResized() { ++resizes; }
     std::uint32_t screenResizes() const { return resizes; }
+    // The spelling dictionary (spelling.h), its words in code page 437 as
+    // the editor's text holds them. A host without one has none to open.
+    // Opens the dictionary of that name (one already open under that name
+    // stays as it is); false when there is none, and then none is open.
+    virtual bool spellOpen(const char* /*name*/) { return false; }
+    // Whether the open dictionary knows the word; true when none is open.
+    virtual bool spellCheck(const char* /*word*/) { return true; }
+    // Up to max suggestions for the word, best first, into out; how many.
+    virtual int spellSuggest(const char* /*word*/, char (* /*out*/)[Spelling::wordSize], int /*max*/) {
+        return 0;
+    }
 
     // In place of the PC BIOS: the timer tick count (18.2 per second) and
     // the release of the time slice, which waits for input at most a tick.

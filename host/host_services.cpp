@@ -81,6 +81,14 @@ void HostAfterStatusLine() { currentHost().afterStatusLine(); }
 void HostExit() { currentHost().exit(); }
 void HostSetEndStatus(int status) { currentHost().setEndStatus(status); }
 int HostCallerLost() { return currentHost().callerLost() ? 1 : 0; }
+bool HostSpellOpen(const char* name) { return Spelling::usableName(name) && currentHost().spellOpen(name); }
+bool HostSpellCheck(const char* word) { return word == nullptr || currentHost().spellCheck(word); }
+int HostSpellSuggest(const char* word, char out[][Spelling::wordSize], int max) {
+    if (word == nullptr || out == nullptr || max <= 0) return 0;
+    if (max > Spelling::maxSuggestions) max = Spelling::maxSuggestions;
+    int n = currentHost().spellSuggest(word, out, max);
+    return n < 0 ? 0 : (n > max ? max : n);
+}
 std::int32_t HostTickCount() { return currentHost().tickCount(); }
 void HostReleaseTimeSlice() { currentHost().releaseTimeSlice(); }
 void HostIdleWait(std::int32_t ticks) { currentHost().idleWait(ticks); }

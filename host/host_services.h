@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "host/host_values.h"
+#include "host/spelling.h"
 #include "host/types.h"
 
 // The BBS host services by the names the editor calls them; each reaches the
@@ -30,6 +31,17 @@ void HostAfterStatusLine();
 void HostSetEndStatus(int status);
 // Nonzero when the run is ending because the caller hung up or idled out.
 int HostCallerLost();
+
+// The host's spelling dictionary, words in code page 437 (spelling.h):
+// HostSpellOpen opens the dictionary of that name (at once when it is the
+// one open), false when there is none or the name is no name;
+// HostSpellCheck is true when the open dictionary knows the word (or none
+// is open); HostSpellSuggest fills out with at most max suggestions (at
+// most Spelling::maxSuggestions), best first, and says how many. The
+// editor's side passes fixed buffers: nothing is allocated for it.
+bool HostSpellOpen(const char* name);
+bool HostSpellCheck(const char* word);
+int HostSpellSuggest(const char* word, char out[][Spelling::wordSize], int max);
 
 // In place of the PC BIOS and the multiplex interrupt.
 std::int32_t HostTickCount();

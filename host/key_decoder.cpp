@@ -33,6 +33,7 @@ enum CallerRow : std::uint8_t {
     cWordRight,
     cF3,  // find
     cF4,  // find and replace
+    cF7,  // spell check
     callerRowCount
 };
 
@@ -52,6 +53,7 @@ constexpr Row callerRows[callerRowCount] = {
     {Key::ctrlRight, Key::ctrlRight, Key::ctrlRight, Key::ctrlRight},
     {Key::f3, Key::f3, Key::f3, Key::f3},
     {Key::f4, Key::f4, Key::f4, Key::f4},
+    {Key::f7, Key::f7, Key::f7, Key::f7},
 };
 
 // "ESC [ n ~": 1 and 4 are PuTTY's Home and End, 7 and 8 rxvt's. The keys
@@ -59,7 +61,7 @@ constexpr Row callerRows[callerRowCount] = {
 // dropped.
 constexpr Code callerTilde[] = {
     {1, cHome}, {2, cInsert}, {3, cDel}, {4, cEnd}, {5, cPageUp}, {6, cPageDown},
-    {7, cHome}, {8, cEnd},    {11, cF1}, {13, cF3}, {14, cF4},
+    {7, cHome}, {8, cEnd},    {11, cF1}, {13, cF3}, {14, cF4},    {18, cF7},
 };
 
 // "ESC [ ... x". K, V, U and @ are the BBS terminals' End, Page Up, Page

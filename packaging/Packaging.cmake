@@ -49,7 +49,11 @@ files MSGINF and MSGTMP in the node directory.")
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS lrzsz)
+# SHLIBDEPS gives the Depends line: libc6, libstdc++6, libgcc-s1 and the
+# spell check's libhunspell-1.7-0 (naming it here as well would list it
+# twice). A dictionary for the spell check is recommended: American English
+# unless the sysop installs another.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lrzsz, hunspell-en-us | hunspell-dictionary")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 if(QUORVEX_CONFIG_DIR)

@@ -17,6 +17,7 @@ constexpr KeyCode localKeys[] = {
     Key::altP,      Key::altK,     Key::altB,    Key::home,     Key::up,     Key::pageUp, Key::left,
     Key::right,     Key::end,      Key::down,    Key::pageDown, Key::insert, Key::del,    Key::ctrlLeft,
     Key::ctrlRight, Key::ctrlHome, Key::ctrlEnd, Key::f1,       Key::f3,     Key::f4,  // find, replace
+    Key::f7,                                                                           // spell check
 };
 
 bool editorTakesLocal(KeyCode k) {

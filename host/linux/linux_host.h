@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/linux/caller_line.h"
 #include "host/linux/host_config.h"
+#include "host/linux/hunspell_dictionary.h"
 #include "host/linux/local_view.h"
 #include "host/linux/signal_watch.h"
 #include "host/linux/telnet_filter.h"
@@ -67,6 +68,12 @@ public:
     void idleWait(std::int32_t ticks) override;
     std::int32_t idleTimeout() override;
     std::int32_t idleTicksLeft() override;
+    // The system's Hunspell dictionaries (/usr/share/hunspell).
+    bool spellOpen(const char* name) override { return dictionary.open(name); }
+    bool spellCheck(const char* word) override { return dictionary.check(word); }
+    int spellSuggest(const char* word, char (*out)[Spelling::wordSize], int max) override {
+        return dictionary.suggest(word, out, max);
+    }
 
 protected:
     void sendToCaller(const char* bytes, std::size_t n) override;
@@ -115,6 +122,7 @@ private:
     bool inSession = false;  // the entry point runs: a window report is a resize
     TelnetFilter telnetFilter;
     Utf8Codec codec;
+    HunspellDictionary dictionary;
     std::string lineData;  // the caller's bytes with the telnet protocol taken out
     std::size_t lineDataHead = 0;
     std::string replies, encoded, escaped;  // kept so that output does not allocate each time

@@ -121,3 +121,34 @@ bool ScriptedHost::run(const std::function<void()>& body) {
     }
     return true;
 }
+
+bool ScriptedHost::spellOpen(const char* name) {
+    spellOpened.emplace_back(name);
+    auto it = dictionaries.find(name);
+    openDictionary = it != dictionaries.end() ? &it->second : nullptr;
+    return openDictionary != nullptr;
+}
+
+bool ScriptedHost::spellCheck(const char* word) {
+    if (openDictionary == nullptr) return true;
+    std::string w;
+    if (!utf8.fromCodePage437(word, w)) return true;
+    spellChecked.push_back(w);
+    const std::vector<std::string>& known = openDictionary->words;
+    if (std::find(known.begin(), known.end(), w) != known.end()) return true;
+    if (!w.empty() && w[0] >= 'A' && w[0] <= 'Z') w[0] = static_cast<char>(w[0] - 'A' + 'a');
+    return std::find(known.begin(), known.end(), w) != known.end();
+}
+
+int ScriptedHost::spellSuggest(const char* word, char (*out)[Spelling::wordSize], int max) {
+    std::string w;
+    if (openDictionary == nullptr || !utf8.fromCodePage437(word, w)) return 0;
+    auto it = openDictionary->suggestions.find(w);
+    if (it == openDictionary->suggestions.end()) return 0;
+    int n = 0;
+    for (const std::string& s : it->second) {
+        if (n >= max) break;
+        if (utf8.toCodePage437(s, out[n], Spelling::wordSize)) ++n;
+    }
+    return n;
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ public:
     std::int32_t sessionIdleTicks = 0;
     std::function<void(int function, const std::string& parameters)> onMenuFunction;
     std::function<void(ScriptedHost&)> onRelease;  // after each release or idle wait
+    // The dictionaries a test gives, by name, in UTF-8 as the system's
+    // are: the words each knows (a capitalised form of a known word is
+    // known too) and the suggestions for words it lacks. The host converts
+    // from and to the editor's code page 437 as the Linux host does.
+    struct Dictionary {
+        std::vector<std::string> words;
+        std::map<std::string, std::vector<std::string>> suggestions;
+    };
+    std::map<std::string, Dictionary> dictionaries;
 
     // --- what a test reads ---
     std::string printed;  // HostPrintf output
@@ -71,6 +81,8 @@ public:
     };
     std::vector<IdleWait> idleWaits;
     long afterStatusLineCalls = 0;
+    std::vector<std::string> spellOpened;   // each name asked for
+    std::vector<std::string> spellChecked;  // each word looked up, in UTF-8
     bool exitCalled = false;
     bool scriptExhausted = false;
     bool idledOut = false;  // sessionIdleTicks passed without a key
@@ -99,6 +111,9 @@ public:
     void idleWait(std::int32_t ticks) override;
     std::int32_t idleTimeout() override { return sessionIdleTicks > 0 ? sessionIdleTicks : 0; }
     std::int32_t idleTicksLeft() override;
+    bool spellOpen(const char* name) override;
+    bool spellCheck(const char* word) override;
+    int spellSuggest(const char* word, char (*out)[Spelling::wordSize], int max) override;
 
 protected:
     void sendToCaller(const char* bytes, std::size_t n) override;
@@ -120,4 +135,6 @@ private:
     long emptyPolls = 0;
     bool lost = false;
     std::int32_t lastKeyTick = 0;
+    const Dictionary* openDictionary = nullptr;
+    Spelling::Encoding utf8{"UTF-8"};
 };

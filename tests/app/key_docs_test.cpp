@@ -45,6 +45,7 @@ std::string keyName(KeyCode k) {
         {Key::f1, "F1"},
         {Key::f3, "F3"},
         {Key::f4, "F4"},
+        {Key::f7, "F7"},
         {Key::ctrlLeft, "Ctrl-Left"},
         {Key::ctrlRight, "Ctrl-Right"},
         {Key::ctrlHome, "Ctrl-Home"},
