@@ -4,7 +4,8 @@
 // (--stdio, ANSI, 38400) on the demo node with -L MSGTMP (no question),
 // nano on an empty file of its own.
 //
-//   echo_bench [--exe PATH] [--node DIR] [--keys N] [--idle I] [--seconds S] [--sessions N] [--no-nano]
+//   echo_bench [--exe PATH] [--node DIR] [--keys N] [--idle I] [--seconds S] [--sessions N]
+//              [--state-seconds T] [--no-nano]
 //
 // Echo latency: one key at a time, from the write on the pty's master to
 // the first byte that comes back, at 30 keys a second and at a slower 7.
@@ -12,7 +13,10 @@
 // seconds (30: the status line rotates every 27.5). Crowd: N programs at once, first idle for S seconds, then each
 // typed at 30 characters a second for S seconds; processor time is utime +
 // stime from /proc/PID/stat summed over them, private memory (USS) is
-// Private_Clean + Private_Dirty of /proc/PID/smaps_rollup.
+// Private_Clean + Private_Dirty of /proc/PID/smaps_rollup. States: quorvex's
+// wake-ups over T idle seconds in each place a caller may leave it waiting
+// (the text, the menu bar, the questions, the help, the quote pane and the
+// find and spell prompts).
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +45,7 @@ struct Options {
     int seconds = 10;
     int idleSeconds = 30;
     int sessions = 100;
+    int stateSeconds = 10;
     bool nano = true;
 };
 
@@ -65,6 +70,8 @@ Options parse(int argc, char** argv) {
             o.idleSeconds = std::atoi(v.c_str()), ++i;
         else if (a == "--sessions")
             o.sessions = std::atoi(v.c_str()), ++i;
+        else if (a == "--state-seconds")
+            o.stateSeconds = std::atoi(v.c_str()), ++i;
     }
     if (!nodeGiven) o.node = o.exe.parent_path() / "demo" / "node1";
     return o;
@@ -194,6 +201,58 @@ void echoAndWakeUps(const Options& o, const Program& p) {
                 s->cpuMs() - cpuBefore);
 }
 
+// Opens each state with its keys, sleeps in it and counts the wake-ups,
+// then leaves it with its closing keys.
+struct State {
+    const char* name;
+    std::string open, close;
+};
+
+void measureStates(const Options& o, PtySession& s, const std::vector<State>& states) {
+    for (const State& st : states) {
+        s.send(st.open);
+        s.drain(800, 300);
+        long before = wakeUps(s.processId());
+        s.pumpFor(o.stateSeconds * 1000);
+        long woke = wakeUps(s.processId()) - before;
+        std::printf("  %-28s %ld wake-ups in %d s (%.2f a second)\n", st.name, woke, o.stateSeconds,
+                    static_cast<double>(woke) / o.stateSeconds);
+        s.send(st.close);
+        s.drain(800, 300);
+    }
+}
+
+void wakeUpsInStates(const Options& o, const Program& p) {
+    auto s = launch(p, 0);
+    if (!s || !waitReady(*s, p)) return;
+    s->send("Thsi text is mine ");
+    s->drain(500, 200);
+    measureStates(o, *s,
+                  {{"text", "", ""},
+                   {"menu bar", "\x0f", "\x1b"},
+                   {"leave question",
+                    "\x0f"
+                    "a",
+                    "n"},
+                   {"help", "\x0e", "x"},
+                   {"find prompt (F3)", "\x1b[13~", "\x1b"},
+                   {"spell check (F7)", "\x1b[18~", "\x1b"}});
+    // Without -L: the full-quote question first, then the pane.
+    fs::path node = workDir() / "asked";
+    fs::create_directories(node);
+    for (const auto& e : fs::directory_iterator(workDir() / "node"))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), node / e.path().filename(), fs::copy_options::overwrite_existing);
+    Program asked = p;
+    asked.argv.resize(asked.argv.size() - 2);  // no -L file
+    asked.argv[3] = node.string() + "/";
+    asked.dir = node.string();
+    asked.ready = "";
+    auto q = launch(asked, 1);
+    if (!q || !waitReady(*q, asked)) return;
+    measureStates(o, *q, {{"full-quote question", "", "n"}, {"quote pane", "\x11", "\x11"}});
+}
+
 double crowdCpu(std::vector<std::unique_ptr<PtySession>>& crowd) {
     double sum = 0;
     for (auto& s : crowd) sum += s->cpuMs();
@@ -255,6 +314,8 @@ int main(int argc, char** argv) {
     std::vector<Program> list = programs(o);
     std::printf("one program, keys one at a time (%d s idle):\n", o.idleSeconds);
     for (const Program& p : list) echoAndWakeUps(o, p);
+    std::printf("quorvex in each state (%d s each):\n", o.stateSeconds);
+    wakeUpsInStates(o, list.front());
     std::printf("%d programs side by side (%d s idle, then %d s typing):\n", o.sessions, o.seconds,
                 o.seconds);
     for (const Program& p : list) crowd(o, p);

@@ -61,8 +61,11 @@ int Host::pauseByte(std::int32_t ticks) {
     for (;;) {
         int k = getKey();
         if (k != 0 || localKeyEndedPause) return k;
-        if (ticks >= 0 && tickCount() - start >= ticks) return 0;
-        releaseTimeSlice();
+        std::int32_t left = ticks < 0 ? -1 : ticks - (tickCount() - start);
+        if (ticks >= 0 && left <= 0) return 0;
+        // Asleep until a key comes (or the rest of a sequence is due), as
+        // the editor's own waits are.
+        idleWait(left);
     }
 }
 
