@@ -236,6 +236,7 @@ void wakeUpsInStates(const Options& o, const Program& p) {
                     "n"},
                    {"help", "\x0e", "x"},
                    {"find prompt (F3)", "\x1b[13~", "\x1b"},
+                   {"replace question (F4)", "\x1b[14~text\rword\r", "\x1b"},
                    {"spell check (F7)", "\x1b[18~", "\x1b"}});
     // Without -L: the full-quote question first, then the pane.
     fs::path node = workDir() / "asked";
