@@ -55,5 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"MenuItemNone", false, false, "\x0fh", "", 1, ""}),
     CaseName());
 
+// The help's "press any key" sleeps until the key comes, as every other
+// wait does: no wake-up a tick.
+TEST_F(AppTest, HelpsPauseSleepsUntilTheKey) {
+    ini("[GENERAL]\nADDTAG = OFF\n");
+    put("Quorvex.HLP", "Program help text\x01\x1a");
+    host.idleJumps = true;
+    host.typeLocal("\x0e", 10);
+    host.typeLocal("x", 5000);
+    host.typeLocal("\x1a", 5010);
+    EXPECT_TRUE(runEditor());
+    long paused = 0;
+    for (const auto& w : host.idleWaits)
+        if (w.at >= 10 && w.at < 5000) ++paused;
+    EXPECT_LE(paused, 2) << "woken again and again while the help waited";
+    EXPECT_LT(host.releases, 10);
+    EXPECT_EQ(read("sys/MSGTMP"), "");
+}
+
 }  // namespace
 }  // namespace apptest
