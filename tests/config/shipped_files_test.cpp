@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -25,6 +26,8 @@ std::string bytes(const std::string& path) { return fileContents(path); }
 std::vector<std::string> shownLines(std::string text) {
     text = text.substr(0, text.find('\x1a'));
     text = std::regex_replace(text, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+    // The pause byte is the host's, never shown.
+    text.erase(std::remove(text.begin(), text.end(), '\x01'), text.end());
     std::vector<std::string> lines;
     std::stringstream in(text);
     for (std::string l; std::getline(in, l);) {
