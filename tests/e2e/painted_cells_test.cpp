@@ -20,7 +20,8 @@ std::string unpainted(const CallerScreen& s, int first, int last) {
     int count = 0;
     for (int r = first; r <= last; ++r)
         for (int c = 0; c < 79; ++c)
-            if (s.background(r, c) < 0 && count++ < 8) cells += std::to_string(r) + ":" + std::to_string(c) + " ";
+            if (s.background(r, c) < 0 && count++ < 8)
+                cells += std::to_string(r) + ":" + std::to_string(c) + " ";
     return count == 0 ? std::string() : std::to_string(count) + " cells, first " + cells;
 }
 
@@ -35,8 +36,9 @@ TEST(PaintedCells, EditorMenuBarAndHelpLeaveNoCellInTheTerminalsColours) {
     EXPECT_EQ(unpainted(s.screen(), 0, statusRow), "") << "the editor's screen\n" << s.dump();
 
     s.send("\x0f");
-    ASSERT_TRUE(s.waitFor([](const CallerScreen& c) { return c.row(statusRow).find("[S]ave") != std::string::npos; }))
-        << s.dump();
+    ASSERT_TRUE(s.waitFor([](const CallerScreen& c) {
+        return c.row(statusRow).find("[S]ave") != std::string::npos;
+    })) << s.dump();
     s.settle();
     EXPECT_EQ(unpainted(s.screen(), statusRow, statusRow), "") << "the menu bar\n" << s.dump();
     s.send("\x1b");
