@@ -36,14 +36,8 @@ std::string DraftMark::seal(const std::string& body) {
 }
 
 bool DraftMark::isDraft(const char* path) {
-    DosFile file;
-    if (!file.open(path, "rb")) return false;
     std::string bytes;
-    char chunk[4096];
-    for (std::size_t n; bytes.size() <= largestDraft && (n = file.read(chunk, sizeof chunk)) > 0;)
-        bytes.append(chunk, n);
-    file.close();
-    if (bytes.size() > largestDraft) return false;
+    if (!DosFile::readAll(path, "rb", bytes, largestDraft) || bytes.size() > largestDraft) return false;
     // The seal ends the file, after the one Ctrl-Z; its line end is CR LF.
     std::size_t mark = bytes.rfind(endOfFile);
     if (mark == std::string::npos) return false;

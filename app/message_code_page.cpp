@@ -9,13 +9,7 @@
 // planted at a fixed name is never written through.
 bool MessageCodePage::toCodePage437(const char* from, const char* beside, std::string& copy) {
     std::string bytes;
-    {
-        DosFile in;
-        if (!in.open(from, "rb")) return false;
-        char chunk[4096];
-        for (std::size_t n; (n = in.read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, n);
-        in.close();
-    }
+    if (!DosFile::readAll(from, "rb", bytes)) return false;
     bytes = Utf8Codec::toCodePage437(bytes);
     DosFile out;
     bool ok = out.openScratch(beside, "wb", copy) && (bytes.empty() || out.write(bytes.data(), bytes.size()));

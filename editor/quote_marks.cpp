@@ -76,13 +76,7 @@ bool QuoteMarks::markFile(const char* from, const char* beside, const std::strin
     // Read as the text and the quote list read it (CR LF as LF, up to a
     // Ctrl-Z), bytes and all: a byte they refuse is kept for them to refuse.
     std::string text;
-    {
-        DosFile in;
-        if (!in.open(from, "rt")) return false;
-        char chunk[4096];
-        for (std::size_t n; (n = in.read(chunk, sizeof chunk)) > 0;) text.append(chunk, n);
-        in.close();
-    }
+    if (!DosFile::readAll(from, "rt", text)) return false;
     std::string marked;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t next = text.find('\n', at);

@@ -164,6 +164,17 @@ bool DosFile::close() {
     return !failed;
 }
 
+bool DosFile::readAll(const char* path, const char* mode, std::string& out, std::size_t limit) {
+    out.clear();
+    DosFile file;
+    if (!file.open(path, mode)) return false;
+    char chunk[4096];
+    for (std::size_t n; out.size() <= limit && (n = file.read(chunk, sizeof chunk)) > 0;)
+        out.append(chunk, n);
+    file.close();
+    return true;
+}
+
 bool DosFile::exists(const char* path) { return FileSystem::isRegularFile(resolve(path)); }
 
 bool DosFile::sameFile(const char* a, const char* b) { return FileSystem::sameFile(resolve(a), resolve(b)); }

@@ -40,6 +40,11 @@ public:
     bool close();
 
     static bool exists(const char* path);  // a regular file
+    // The whole file read in mode ("rb", or "rt" as the text reads it), at
+    // most limit bytes and one more, so that a caller can tell it was
+    // longer; false when it cannot be opened.
+    static bool readAll(const char* path, const char* mode, std::string& out,
+                        std::size_t limit = static_cast<std::size_t>(-1));
     // Both names, found as resolve finds them, are one existing file.
     static bool sameFile(const char* a, const char* b);
     // True when no file of that name is left (none was there counts).
