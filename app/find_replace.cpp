@@ -44,15 +44,6 @@ std::size_t roomAfter(const std::string& prompt) {
     return std::clamp(room, fewestTyped, FindReplace::longestText);
 }
 
-// Language entry n with its %u standing for count; nothing else in it is
-// read as a conversion.
-std::string withCount(int n, unsigned count) {
-    std::string shown = getText(n);
-    std::size_t at = shown.find("%u");
-    if (at != std::string::npos) shown.replace(at, 2, std::to_string(count));
-    return shown;
-}
-
 // The letters after the first three "[" of the question: yes, no, all.
 void answerLetters(std::uint8_t (&letters)[3]) {
     std::memcpy(letters, englishAnswers, sizeof letters);
@@ -202,5 +193,5 @@ void FindReplace::replace() {
         return;
     }
     int said = full ? LanguageTable::replaceStoppedText : LanguageTable::replacedText;
-    theStatusLine->showMessage(withCount(said, replaced).c_str());
+    theStatusLine->showMessage(LanguageTable::withCounts(getText(said), {replaced}).c_str());
 }

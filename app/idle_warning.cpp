@@ -10,24 +10,6 @@ namespace {
 
 constexpr char bell = '\a';
 
-// The text with its first %u replaced by n; nothing else in it is a
-// conversion, so a language file cannot make the formatting read what is
-// not there.
-std::string withSeconds(const char* text, std::uint32_t n) {
-    std::string out;
-    bool filled = false;
-    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
-        if (!filled && p[0] == '%' && p[1] == 'u') {
-            out += std::to_string(n);
-            filled = true;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 // A third of a short time-out leaves the caller time to read the warning
@@ -61,5 +43,5 @@ std::int32_t IdleWarning::ticksUntilDue() const { return isShown ? -1 : ticksToG
 
 std::string IdleWarning::text() const {
     auto entry = HostData().keepDrafts ? LanguageTable::idleDraftWarningText : LanguageTable::idleWarningText;
-    return withSeconds(getText(entry), secondsLeft);
+    return LanguageTable::withCounts(getText(entry), {secondsLeft});
 }

@@ -103,6 +103,20 @@ const char* LanguageTable::entry(int n) const {
     return entries[n];
 }
 
+std::string LanguageTable::withCounts(const char* text, std::initializer_list<std::uint32_t> counts) {
+    std::string out;
+    const std::uint32_t* next = counts.begin();
+    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
+        if (next != counts.end() && p[0] == '%' && p[1] == 'u') {
+            out += std::to_string(*next++);
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
 const char* LanguageTable::text(const LanguageTable* table, int n) {
     if (n < 0 || n >= entryCount) return nullptr;
     lastBuffer = (lastBuffer + 1) % textBufferCount;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
 
 // The numbered texts of the user's language: 28 that every language file
 // holds, and later ones that a file may hold and that have built-in English
@@ -118,6 +121,12 @@ public:
     // The entry, or null when n is not an entry or not loaded (or, for an
     // optional entry, not in the file).
     const char* entry(int n) const;
+
+    // text with its %u, in order, standing for the counts given (a %u
+    // beyond them stays as it is); nothing else in it is read as a
+    // conversion, so a language file cannot make the formatting read what
+    // is not there.
+    static std::string withCounts(const char* text, std::initializer_list<std::uint32_t> counts);
 
     // What getText gives for table, which may be null (no Settings yet).
     static const char* text(const LanguageTable* table, int n);

@@ -41,23 +41,6 @@ std::size_t lineEndBefore(const char* s, std::size_t n) {
     return n;
 }
 
-// The text with its first %u replaced by first and its second by second.
-// Nothing else in it is a conversion, so a language file cannot make the
-// formatting read what is not there.
-std::string withCounts(const char* text, std::uint32_t first, std::uint32_t second) {
-    std::string out;
-    int filled = 0;
-    for (const char* p = text ? text : ""; *p != '\0'; ++p) {
-        if (p[0] == '%' && p[1] == 'u' && filled < 2) {
-            out += std::to_string(filled++ == 0 ? first : second);
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 Text::Text(ShadowWindow* shown) : window(shown), capacity(configuredCapacity()) {
@@ -227,7 +210,7 @@ void Text::reportCut(DosFile& file, char* scratch, std::size_t got, int more, st
         }
     }
     if (last != newline) ++lines;  // a last line without a line end
-    report(withCounts(getText(LanguageTable::fileCutText), keptLines, lines).c_str());
+    report(LanguageTable::withCounts(getText(LanguageTable::fileCutText), {keptLines, lines}).c_str());
 }
 
 void Text::report(const char* message) {
