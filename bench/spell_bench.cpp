@@ -82,35 +82,42 @@ Result walkOnce(Message& text, const std::string& s, bool suggest) {
     return r;
 }
 
-}  // namespace
-
-int main() {
-    constexpr int capacity = 32767;
-    Settings* settings = nullptr;
-    std::string s = sampleText(capacity - 100);
+// The quickest of runs walks over s, in a text of the full capacity made
+// for them on the host that is current.
+Result bestOf(int runs, const std::string& s, bool suggest, int capacity) {
+    Settings settings;
+    theSettings = &settings;
+    settings.textCapacity = static_cast<std::int16_t>(capacity);
+    settings.rowCapacity = 2047;
+    Result best;
     {
-        KnowsAllHost host;
-        settings = new Settings;
-        theSettings = settings;
-        settings->textCapacity = capacity;
-        settings->rowCapacity = 2047;
         Screen screen;
         theScreen = &screen;
         ShadowWindow window(0, 5, 78, 22, 0x07);
         Message text(&window);
         text.wrapWidth = 79;
         text.windowHeight = 18;
-        Result best;
-        for (int i = 0; i < 5; ++i) {
-            Result r = walkOnce(text, s, false);
+        for (int i = 0; i < runs; ++i) {
+            Result r = walkOnce(text, s, suggest);
             if (i == 0 || r.walkSeconds < best.walkSeconds) best = r;
         }
+        theScreen = nullptr;
+    }
+    theSettings = nullptr;
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    constexpr int capacity = 32767;
+    std::string s = sampleText(capacity - 100);
+    {
+        KnowsAllHost host;
+        Result best = bestOf(5, s, false, capacity);
         std::printf("walk alone, every word known: %zu bytes, %ld words, %.3f ms, %.0f ns per word\n",
                     s.size(), best.words, best.walkSeconds * 1e3,
                     best.walkSeconds * 1e9 / static_cast<double>(best.words));
-        theScreen = nullptr;
-        theSettings = nullptr;
-        delete settings;
     }
     HunspellHost host;
     if (!host.dictionary.open("en_US")) {
@@ -118,29 +125,12 @@ int main() {
                     HunspellDictionary::systemDirectory);
         return 0;
     }
-    settings = new Settings;
-    theSettings = settings;
-    settings->textCapacity = capacity;
-    settings->rowCapacity = 2047;
-    Screen screen;
-    theScreen = &screen;
-    ShadowWindow window(0, 5, 78, 22, 0x07);
-    Message text(&window);
-    text.wrapWidth = 79;
-    text.windowHeight = 18;
-    Result best;
-    for (int i = 0; i < 3; ++i) {
-        Result r = walkOnce(text, s, true);
-        if (i == 0 || r.walkSeconds < best.walkSeconds) best = r;
-    }
+    Result best = bestOf(3, s, true, capacity);
     std::printf(
         "F7 with Hunspell en_US: %zu bytes, %ld words looked up, %ld lacking; %.1f ms in all, "
         "%.2f us per word; suggestions %.2f ms per word lacking\n",
         s.size(), best.words, best.lacking, best.walkSeconds * 1e3,
         best.walkSeconds * 1e6 / static_cast<double>(best.words),
         best.lacking > 0 ? best.suggestSeconds * 1e3 / static_cast<double>(best.lacking) : 0.0);
-    theScreen = nullptr;
-    theSettings = nullptr;
-    delete settings;
     return 0;
 }
