@@ -41,6 +41,7 @@ struct Session {
     std::vector<Phase> phases;
     std::vector<std::vector<std::string>> nanoKeys;
     std::string nanoFile;
+    int replyLength = replyLines;  // lines of the reply in MSGTMP
 };
 
 std::vector<std::string> nanoSave() { return {keys::ctrl('X'), "y", keys::enter}; }
@@ -77,6 +78,20 @@ Session newTextSession() {
     };
     s.nanoKeys = {s.phases[0].keys, s.phases[1].keys, {}, nanoSave()};
     s.nanoFile = "new.txt";
+    return s;
+}
+
+// A one-row scroll at a time: the reply of 80 lines taken as the text and 40
+// Downs from its top, 17 inside the window of 18 rows and 23 past its bottom.
+Session scrollSession() {
+    Session s;
+    s.name = "reply of 80 lines as the text";
+    s.setup = {"Y"};
+    s.phases = {{"move: Down x40 from the top", repeat(keys::down, 40)},
+                {"save (Ctrl-Z)", {keys::ctrl('Z')}}};
+    s.nanoKeys = {s.phases[0].keys, nanoSave()};
+    s.nanoFile = "reply.txt";
+    s.replyLength = 80;
     return s;
 }
 
@@ -158,7 +173,7 @@ std::vector<Timed> schedule(const Session& s) {
 
 Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, bool lineCodes,
                   const fs::path& root) {
-    writeNode(root, fastScroll, lineCodes);
+    writeNode(root, fastScroll, lineCodes, s.replyLength);
     fs::path previous = fs::current_path();
     fs::current_path(root / "node");  // MSGINF is read from the current directory
     bool avatar = (flags & HostValues::flagAvatar) != 0;
@@ -239,7 +254,7 @@ Result playNano(const Session& s, const std::string& term, bool noHelp, const fs
     fs::remove_all(root);
     fs::create_directories(root);
     if (s.nanoFile == "reply.txt") {
-        std::string text = reply(replyLines), lf;
+        std::string text = reply(s.replyLength), lf;
         for (char c : text)
             if (c != '\r') lf += c;
         writeFile(root / s.nanoFile, lf);
@@ -325,7 +340,7 @@ void printTable(const std::vector<Session>& sessions, const std::vector<Columns>
 int main(int argc, char** argv) {
     bool withNano = !(argc > 1 && std::string(argv[1]) == "--no-nano");
     fs::path root = fs::temp_directory_path() / ("wire_bench_" + std::to_string(::getpid()));
-    std::vector<Session> sessions = {newTextSession(), replySession()};
+    std::vector<Session> sessions = {newTextSession(), replySession(), scrollSession()};
     std::vector<Columns> columns;
     for (const Session& s : sessions) {
         Columns c;

@@ -91,14 +91,15 @@ inline std::string messageInfo() {
     return "Tom Harris\r\nJohn Doe\r\nRe:_The_storm_last_night\r\n1234\r\nLocal_Chat\r\nN\r\n";
 }
 
-// Lays out a run's directories under root: root/prog and root/node.
-inline void writeNode(const fs::path& root, bool fastScroll, bool lineCodes) {
+// Lays out a run's directories under root: root/prog and root/node, whose
+// MSGTMP holds the reply of that many lines.
+inline void writeNode(const fs::path& root, bool fastScroll, bool lineCodes, int lines = replyLines) {
     fs::remove_all(root);
     writeFile(root / "prog" / "Quorvex.INI", iniFile(fastScroll, lineCodes));
     writeFile(root / "prog" / "Quorvex.LNG", languageFile());
     writeFile(root / "prog" / "Quorvex.HED", headerTemplate());
     writeFile(root / "node" / "MSGINF", messageInfo());
-    writeFile(root / "node" / "MSGTMP", reply(replyLines));
+    writeFile(root / "node" / "MSGTMP", reply(lines));
 }
 
 }  // namespace bench

@@ -1,34 +1,101 @@
 #include "terminal/ansi.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/ansi_colour.h"
 #include "host/console.h"
 #include "host/host_services.h"
 
-namespace {
-int decimalDigits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-}  // namespace
+void Ansi::Route::add(const char* s, int n) {
+    if (!possible || n > capacity - length) {
+        possible = false;
+        return;
+    }
+    std::memcpy(bytes + length, s, static_cast<std::size_t>(n));
+    length += n;
+}
+
+void Ansi::Route::add(const char* s) { add(s, static_cast<int>(std::strlen(s))); }
+
+void Ansi::Route::addCounted(int n, char final) {
+    char code[16];
+    int size = n == 1 ? std::snprintf(code, sizeof code, "\x1b[%c", final)
+                      : std::snprintf(code, sizeof code, "\x1b[%d%c", n, final);
+    add(code, size);
+}
 
 bool Ansi::clearScreen() {
     HostPrintf("\x1b[2J\x1b[H");
     return true;
 }
 
+// Ties go to the relative moves, which the drivers have always sent; an
+// absolute position, cells sent again or a line feed must be strictly
+// shorter.
 bool Ansi::gotoXY(std::uint8_t col, std::uint8_t row) {
     cursor.read();
-    int dx = col - cursor.col;
-    int dy = row - cursor.row;
-    if (dx != 0 && dy != 0) {
-        HostPrintf("\x1b[%d;%dH", row + 1, col + 1);
-    } else {
-        if (dy != 0) HostPrintf("\x1b[%d%c", std::abs(dy), dy < 0 ? 'A' : 'B');
-        if (dx != 0 && !(dx > 0 && rewriteInsteadOfMove(col, 3 + decimalDigits(dx))))
-            HostPrintf("\x1b[%d%c", std::abs(dx), dx < 0 ? 'D' : 'C');
+    if (col != cursor.col || row != cursor.row) {
+        Route best;
+        vertical(best, row - cursor.row);
+        Route again = best;
+        along(best, cursor.col, col, row, false);
+        Route direct;
+        absolute(direct, col, row);
+        if (direct.cost() < best.cost()) best = direct;
+        along(again, cursor.col, col, row, true);
+        if (again.cost() < best.cost()) best = again;
+        // A line feed moves to column 0 as well where a host turns it into
+        // CR LF, so it is only taken for the start of the next row; and
+        // never from the screen's last row, where it would scroll.
+        if (col == 0 && row == cursor.row + 1 && row < screenRows) {
+            Route feed;
+            feed.add(cursor.col == 0 ? "\n" : "\r\n");
+            if (feed.cost() < best.cost()) best = feed;
+        }
+        HostPrintf("%.*s", best.length, best.bytes);
     }
     cursor.col = col;
     cursor.row = row;
     return true;
+}
+
+void Ansi::absolute(Route& route, std::uint8_t col, std::uint8_t row) const {
+    char code[16];
+    int size = col == 0 && row == 0 ? std::snprintf(code, sizeof code, "\x1b[H")
+               : col == 0           ? std::snprintf(code, sizeof code, "\x1b[%dH", row + 1)
+                                    : std::snprintf(code, sizeof code, "\x1b[%d;%dH", row + 1, col + 1);
+    route.add(code, size);
+}
+
+void Ansi::vertical(Route& route, int dy) const {
+    if (dy != 0) route.addCounted(std::abs(dy), dy < 0 ? 'A' : 'B');
+}
+
+void Ansi::horizontal(Route& route, int dx) const {
+    if (dx != 0) route.addCounted(std::abs(dx), dx < 0 ? 'D' : 'C');
+}
+
+void Ansi::along(Route& route, std::uint8_t from, std::uint8_t to, std::uint8_t row, bool cells) const {
+    if (from == to) return;
+    Route best = route;
+    horizontal(best, to - from);
+    if (to > from) {
+        Route again = route;
+        if (cells && rewrite(again, from, to, row) && again.cost() < best.cost()) best = again;
+    } else {
+        Route home = route;
+        home.add("\r");
+        if (to > 0) {
+            Route moved = home;
+            horizontal(moved, to);
+            if (cells && rewrite(home, 0, to, row) && home.cost() < moved.cost()) moved = home;
+            home = moved;
+        }
+        if (home.cost() < best.cost()) best = home;
+    }
+    route = best;
 }
 
 bool Ansi::colorChanges(TextAttr attr) {
@@ -51,19 +118,17 @@ bool Ansi::clearToEol() {
 
 // The local console shows what the caller's screen shows, so its cells say
 // what a rewrite would put back; a cell in another colour, or one the
-// console cannot vouch for, makes the move go out as it is.
-bool Ansi::rewriteInsteadOfMove(std::uint8_t col, int cost) {
-    int n = col - cursor.col;
-    if (n <= 0 || n >= cost || color == 0) return false;
+// console cannot vouch for, rules the rewrite out.
+bool Ansi::rewrite(Route& route, std::uint8_t from, std::uint8_t to, std::uint8_t row) const {
     const Console& console = HostConsole();
-    if (console.attr() != color) return false;
-    char cells[Console::width];
-    for (int i = 0; i < n; ++i) {
-        const Console::Cell& c = console.cell(cursor.col + i, cursor.row);
-        if (c.attr != color || c.ch < 0x20 || c.ch == 0x7F) return false;
-        cells[i] = static_cast<char>(c.ch);
+    if (color == 0 || console.attr() != color || to - from > Route::capacity - route.length) return false;
+    char cells[Route::capacity];
+    for (int c = from; c < to; ++c) {
+        const Console::Cell& cell = console.cell(c, row);
+        if (cell.attr != color || cell.ch < 0x20 || cell.ch == 0x7F) return false;
+        cells[c - from] = static_cast<char>(cell.ch);
     }
-    HostPrintf("%.*s", n, cells);
+    route.add(cells, to - from);
     return true;
 }
 
@@ -82,9 +147,13 @@ bool Ansi::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines)
 bool Ansi::moveBand(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines, std::uint8_t from,
                     std::uint8_t to) {
     if (!lineCodes || lines == 0 || top > bottom || lines > bottom - top + 1) return false;
+    Route code;
     gotoXY(0, from);
-    HostPrintf("\x1b[%dM", lines);
+    code.addCounted(lines, 'M');
+    HostPrintf("%.*s", code.length, code.bytes);
     gotoXY(0, to);
-    HostPrintf("\x1b[%dL", lines);
+    code = Route{};
+    code.addCounted(lines, 'L');
+    HostPrintf("%.*s", code.length, code.bytes);
     return true;
 }

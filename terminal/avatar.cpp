@@ -4,21 +4,21 @@
 
 #include "host/host_services.h"
 
-bool Avatar::gotoXY(std::uint8_t col, std::uint8_t row) {
-    cursor.read();
-    int dx = col - cursor.col;
-    int dy = row - cursor.row;
-    if (dy == 0 && dx > 0 && rewriteInsteadOfMove(col, dx == 1 ? 2 : 4)) {
-        // the cells went out again: shorter than the move
-    } else if (std::abs(dx) > 1 || std::abs(dy) > 1) {
-        HostPrintf("\x16\x08%c%c", row + 1, col + 1);
-    } else {
-        if (dy != 0) HostPrintf("\x16%c", dy < 0 ? 0x03 : 0x04);
-        if (dx != 0) HostPrintf("\x16%c", dx < 0 ? 0x05 : 0x06);
-    }
-    cursor.col = col;
-    cursor.row = row;
-    return true;
+void Avatar::absolute(Route& route, std::uint8_t col, std::uint8_t row) const {
+    const char code[] = {'\x16', '\x08', static_cast<char>(row + 1), static_cast<char>(col + 1)};
+    route.add(code, 4);
+}
+
+// One step at most each way: two steps cost what the absolute code costs,
+// and the absolute code is the one taken then.
+void Avatar::vertical(Route& route, int dy) const {
+    if (std::abs(dy) > 1) route.possible = false;
+    if (dy != 0) route.add(dy < 0 ? "\x16\x03" : "\x16\x04", 2);
+}
+
+void Avatar::horizontal(Route& route, int dx) const {
+    if (std::abs(dx) > 1) route.possible = false;
+    if (dx != 0) route.add(dx < 0 ? "\x16\x05" : "\x16\x06", 2);
 }
 
 bool Avatar::setColor(TextAttr attr) {

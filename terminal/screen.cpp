@@ -19,6 +19,7 @@ Screen::Screen(const Layout& layout) : local(new LocalScreen), current(layout) {
         terminal.reset(new (std::nothrow) Avatar);
     else
         terminal.reset(new (std::nothrow) Ansi(theSettings != nullptr && theSettings->lineCodes));
+    if (terminal) terminal->screenRows = current.rows;
 }
 
 Screen::~Screen() = default;
@@ -36,6 +37,7 @@ bool Screen::relayout() {
     if (next == current) return false;
     current = next;
     local->follow(current);
+    if (terminal) terminal->screenRows = current.rows;
     return true;
 }
 

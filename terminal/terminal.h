@@ -37,4 +37,7 @@ public:
 
     CursorPos cursor;
     TextAttr color = 0;
+    // The rows of the caller's screen the editor draws on (0: not known);
+    // a line feed may move the cursor only within them.
+    std::uint8_t screenRows = 0;
 };

@@ -291,9 +291,14 @@ TEST_P(BareEntryTest, StaysOnItsRow) {
     if (c.row + 1 < 24) {
         EXPECT_EQ(screen[static_cast<std::size_t>(c.row + 1)], c.below);
     }
-    for (const char* end : {"\r", "\n"})
-        EXPECT_EQ(host.wire.find(languageTexts()[static_cast<std::size_t>(c.entry)] + end), std::string::npos)
-            << "a line end went out";
+    // A carriage return and line feed after the text is the driver's own way
+    // to the start of the next row (the quote pane's first line); a line end
+    // of the entry is a line feed alone or a carriage return before text.
+    const std::string& entry = languageTexts()[static_cast<std::size_t>(c.entry)];
+    EXPECT_EQ(host.wire.find(entry + "\n"), std::string::npos) << "a line end went out";
+    for (std::size_t at = host.wire.find(entry + "\r"); at != std::string::npos;
+         at = host.wire.find(entry + "\r", at + 1))
+        EXPECT_EQ(host.wire.substr(at + entry.size(), 2), "\r\n") << "a line end went out";
 }
 
 const std::string headerFields =

@@ -407,7 +407,7 @@ TEST_P(RowShift, CutAndRestoreScrollTheRowsBelowWhereTheTerminalCan) {
     shown.erase(shown.begin() + 5);
     expectScreenShows(shown);
     EXPECT_EQ(host.raw.find("\x16\x0A") != std::string::npos, avatar);
-    EXPECT_EQ(host.printed.find("\x1b[1M") != std::string::npos, scrolls && !avatar);
+    EXPECT_EQ(host.printed.find("\x1b[M") != std::string::npos, scrolls && !avatar);
 
     std::size_t restore = bytesFor(Key::ctrlU);
     expectScreenShows(rows);

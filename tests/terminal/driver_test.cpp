@@ -57,8 +57,44 @@ const DriverCase driverCases[] = {
     {"AnsiUp", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 2); }, "\x1b[3A", ""},
     {"AnsiDown", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 9); }, "\x1b[4B", ""},
     {"AnsiLeft", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(1, 5); }, "\x1b[9D", ""},
-    {"AnsiRight", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(11, 5); }, "\x1b[1C", ""},
-    {"AnsiAbsolute", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(11, 6); }, "\x1b[7;12H", ""},
+    {"AnsiRight", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(11, 5); }, "\x1b[C", ""},
+    // Each coordinate its own relative move when that is shorter than the
+    // absolute position; the absolute one with a column 1 or home leaves
+    // out what defaults.
+    {"AnsiDiagonalRelative", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(11, 6); }, "\x1b[B\x1b[C", ""},
+    {"AnsiAbsolute", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(30, 15); }, "\x1b[16;31H", ""},
+    {"AnsiAbsoluteColumnOne", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(0, 15); }, "\x1b[16H", ""},
+    {"AnsiHome", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(0, 0); }, "\x1b[H", ""},
+    {"AnsiTieGoesRelative", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(0, 12); }, "\x1b[7B\r", ""},
+    {"AnsiCarriageReturn", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(0, 5); }, "\r", ""},
+    {"AnsiReturnThenRight", Kind::ansi, 20, 5, [](Terminal& t) { t.gotoXY(1, 5); }, "\r\x1b[C", ""},
+    // A line feed only for the start of the next row, and only while that
+    // row is on the screen: from its last row it would scroll.
+    {"AnsiLineFeedFromColumnZero", Kind::ansi, 0, 5,
+     [](Terminal& t) {
+         t.screenRows = 24;
+         t.gotoXY(0, 6);
+     },
+     "\n", ""},
+    {"AnsiReturnAndLineFeed", Kind::ansi, 10, 5,
+     [](Terminal& t) {
+         t.screenRows = 24;
+         t.gotoXY(0, 6);
+     },
+     "\r\n", ""},
+    {"AnsiNoLineFeedOffTheScreen", Kind::ansi, 0, 23,
+     [](Terminal& t) {
+         t.screenRows = 24;
+         t.gotoXY(0, 24);
+     },
+     "\x1b[B", ""},
+    {"AnsiNoLineFeedForTwoRows", Kind::ansi, 0, 5,
+     [](Terminal& t) {
+         t.screenRows = 24;
+         t.gotoXY(0, 7);
+     },
+     "\x1b[2B", ""},
+    {"AnsiNoLineFeedWithoutScreenRows", Kind::ansi, 0, 5, [](Terminal& t) { t.gotoXY(0, 6); }, "\x1b[B", ""},
     {"AnsiSamePlace", Kind::ansi, 10, 5, [](Terminal& t) { t.gotoXY(10, 5); }, "", ""},
     {"AnsiClearToEol", Kind::ansi, 3, 3, [](Terminal& t) { t.clearToEol(); }, "\x1b[K", ""},
     {"AnsiClearScreenHomes", Kind::ansi, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H", ""},
@@ -71,13 +107,13 @@ const DriverCase driverCases[] = {
     // Delete line at the band's first row and insert line at its last (or
     // the reverse): the rows below the band come back where they were.
     {"LineCodesScrollUp", Kind::ansiLineCodes, 0, 0, [](Terminal& t) { EXPECT_TRUE(t.scrollUp(5, 22, 1)); },
-     "\x1b[5B\x1b[1M\x1b[17B\x1b[1L", ""},
+     "\x1b[5B\x1b[M\x1b[17B\x1b[L", ""},
     {"LineCodesScrollDown", Kind::ansiLineCodes, 10, 3,
-     [](Terminal& t) { EXPECT_TRUE(t.scrollDown(5, 22, 1)); }, "\x1b[23;1H\x1b[1M\x1b[17A\x1b[1L", ""},
+     [](Terminal& t) { EXPECT_TRUE(t.scrollDown(5, 22, 1)); }, "\x1b[23H\x1b[M\x1b[6H\x1b[L", ""},
     {"LineCodesScrollUpTwoFromTheBandTop", Kind::ansiLineCodes, 0, 2,
      [](Terminal& t) { EXPECT_TRUE(t.scrollUp(2, 10, 2)); }, "\x1b[2M\x1b[7B\x1b[2L", ""},
     {"LineCodesScrollOfOneRow", Kind::ansiLineCodes, 0, 7,
-     [](Terminal& t) { EXPECT_TRUE(t.scrollDown(7, 7, 1)); }, "\x1b[1M\x1b[1L", ""},
+     [](Terminal& t) { EXPECT_TRUE(t.scrollDown(7, 7, 1)); }, "\x1b[M\x1b[L", ""},
     {"LineCodesRefuseWhatIsNoBand", Kind::ansiLineCodes, 0, 0,
      [](Terminal& t) {
          EXPECT_FALSE(t.scrollUp(2, 10, 0));
@@ -91,7 +127,7 @@ const DriverCase driverCases[] = {
          t.gotoXY(11, 5);
          t.clearToEol();
      },
-     "\x1b[0;1;33;44m\x1b[1C\x1b[K", ""},
+     "\x1b[0;1;33;44m\x1b[C\x1b[K", ""},
     {"AvatarColour", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x1E); }, "\x16\x01\x1e", ""},
     {"AvatarColourWithBlink", Kind::avatar, 0, 0, [](Terminal& t) { t.setColor(0x9F); },
      "\x16\x01\x1f\x16\x02", ""},
@@ -113,6 +149,20 @@ const DriverCase driverCases[] = {
     {"AvatarStepUpLeft", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(9, 4); }, "\x16\x03\x16\x05", ""},
     {"AvatarTwoRightIsAbsolute", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(12, 5); },
      "\x16\x08\x06\x0d", ""},
+    {"AvatarCarriageReturn", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(0, 5); }, "\r", ""},
+    {"AvatarReturnAndStepDown", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(0, 6); }, "\x16\x04\r", ""},
+    {"AvatarReturnAndLineFeed", Kind::avatar, 10, 5,
+     [](Terminal& t) {
+         t.screenRows = 24;
+         t.gotoXY(0, 6);
+     },
+     "\r\n", ""},
+    {"AvatarLineFeedFromColumnZero", Kind::avatar, 0, 5,
+     [](Terminal& t) {
+         t.screenRows = 24;
+         t.gotoXY(0, 6);
+     },
+     "\n", ""},
     {"AvatarSamePlace", Kind::avatar, 10, 5, [](Terminal& t) { t.gotoXY(10, 5); }, "", ""},
     {"AvatarClearToEol", Kind::avatar, 3, 3, [](Terminal& t) { t.clearToEol(); }, "\x16\x07", ""},
     {"AvatarClearScreenIsAnsi", Kind::avatar, 3, 3, [](Terminal& t) { t.clearScreen(); }, "\x1b[2J\x1b[H",
@@ -156,12 +206,16 @@ const MoveCase moveCases[] = {
     {"AnsiThreeRightRewrite", Kind::ansi, 0x1E, -1, 0x1E, 13, 5, "hel"},
     {"AnsiSevenRightMove", Kind::ansi, 0x1E, -1, 0x1E, 17, 5, "\x1b[7C"},
     {"AnsiFourRightMove", Kind::ansi, 0x1E, -1, 0x1E, 14, 5, "\x1b[4C"},
-    {"AnsiOtherColourMoves", Kind::ansi, 0x1E, -1, 0x17, 11, 5, "\x1b[1C"},
+    {"AnsiOtherColourMoves", Kind::ansi, 0x1E, -1, 0x17, 11, 5, "\x1b[C"},
     {"AnsiOneCellInAnotherColourMoves", Kind::ansi, 0x1E, 12, 0x1E, 13, 5, "\x1b[3C"},
-    {"AnsiNoColourYetMoves", Kind::ansi, 0x07, -1, 0, 11, 5, "\x1b[1C"},
+    {"AnsiNoColourYetMoves", Kind::ansi, 0x07, -1, 0, 11, 5, "\x1b[C"},
     {"AnsiLeftMoves", Kind::ansi, 0x1E, -1, 0x1E, 8, 5, "\x1b[2D"},
-    {"AnsiDownMoves", Kind::ansi, 0x1E, -1, 0x1E, 10, 6, "\x1b[1B"},
-    {"AnsiElsewhereAbsolute", Kind::ansi, 0x1E, -1, 0x1E, 11, 6, "\x1b[7;12H"},
+    {"AnsiDownMoves", Kind::ansi, 0x1E, -1, 0x1E, 10, 6, "\x1b[B"},
+    {"AnsiDiagonalMoves", Kind::ansi, 0x1E, -1, 0x1E, 11, 6, "\x1b[B\x1b[C"},
+    // The blanks before the text are the console's light grey on black.
+    {"AnsiReturnThenRewrite", Kind::ansi, 0x1E, -1, 0x07, 2, 5, "\r  "},
+    {"AnsiReturnThenOtherColourMoves", Kind::ansi, 0x1E, -1, 0x1E, 2, 5, "\x1b[8D"},
+    {"AnsiDownThenRewrite", Kind::ansi, 0x1E, -1, 0x07, 12, 6, "\x1b[B  "},
     {"AvatarOneRightRewrites", Kind::avatar, 0x1E, -1, 0x1E, 11, 5, "h"},
     {"AvatarThreeRightRewrite", Kind::avatar, 0x1E, -1, 0x1E, 13, 5, "hel"},
     {"AvatarFourRightAbsolute", Kind::avatar, 0x1E, -1, 0x1E, 14, 5, "\x16\x08\x06\x0f"},
@@ -240,7 +294,7 @@ TEST(DriverCursor, PositioningFollowsTheConsoleCursor) {
     HostPrintf("abc");
     host.clearOutput();
     ansi.gotoXY(13, 4);
-    EXPECT_EQ(host.printed, "\x1b[1A");
+    EXPECT_EQ(host.printed, "\x1b[A");
 }
 
 // A move of 128 rows or more on a tall screen: the caller's terminal (the

@@ -68,14 +68,14 @@ TEST(ShadowWindow, UpdateSendsOnlyWhatChanged) {
     const Case cases[] = {
         {"same text again", "hello world", 0x07, "hello world", 0x07, ""},
         {"one character", "hello world", 0x07, "hello World", 0x07, "\x1b[5DW"},
-        {"first and last", "hello world", 0x07, "Hello worlD", 0x07, "\x1b[11DHello worlD"},
+        {"first and last", "hello world", 0x07, "Hello worlD", 0x07, "\rHello worlD"},
         {"shorter", "hello world", 0x07, "hello", 0x07, "\x1b[5D     "},
-        {"emptied", "hello world", 0x07, "", 0x07, "\x1b[11D\x1b[K"},
+        {"emptied", "hello world", 0x07, "", 0x07, "\r\x1b[K"},
         {"colour", "hello world", 0x07, "hello world", 0x1E,
-         "\x1b[0;1;33;44m\x1b[11D\x1b[K"
+         "\x1b[0;1;33;44m\r\x1b[K"
          "hello world" +
              std::string(68, ' ')},
-        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\x1b[11D\x1b[K"},
+        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\r\x1b[K"},
     };
     for (const Case& c : cases) {
         Window w(ansi);
@@ -115,9 +115,9 @@ TEST(ShadowWindow, AvatarScrollSendsTheCodeAndTheNewRowOnly) {
     for (std::uint8_t r = 0; r < 4; ++r) w.window->setRow(r, lines[r + 1], 0x07);
     w.window->update();
     EXPECT_EQ(w.host.raw, "\x16\x0a\x01\x03\x01\x06\x50");
-    EXPECT_EQ(w.host.printed,
-              "\x16\x08\x06\x01"
-              "epsilon");
+    // The cursor stood at the end of "delta", on the row that the new one
+    // now takes: a carriage return reaches its start.
+    EXPECT_EQ(w.host.printed, "\repsilon");
     EXPECT_EQ(w.host.wire, w.host.raw + w.host.printed);
 }
 
@@ -135,7 +135,7 @@ TEST(ShadowWindow, LineCodesScrollSendsTheCodesAndTheNewRowOnly) {
     for (std::uint8_t r = 0; r < 4; ++r) w.window->setRow(r, lines[r + 1], 0x07);
     w.window->update();
     EXPECT_EQ(w.host.printed,
-              "\x1b[3;1H\x1b[1M\x1b[3B\x1b[1L"
+              "\x1b[3H\x1b[M\x1b[3B\x1b[L"
               "epsilon");
     EXPECT_EQ(w.host.raw, "");
     for (std::uint8_t r = 0; r < 4; ++r) EXPECT_EQ(w.host.console().rowText(2 + r), lines[r + 1]);
@@ -147,7 +147,7 @@ TEST(ShadowWindow, LineCodesScrollSendsTheCodesAndTheNewRowOnly) {
     for (std::uint8_t r = 2; r < 4; ++r) w.window->setRow(r, lines[r], 0x07);
     w.window->update();
     EXPECT_EQ(w.host.printed,
-              "\x1b[7D\x1b[1M\x1b[2A\x1b[1L"
+              "\r\x1b[M\x1b[2A\x1b[L"
               "new");
     EXPECT_EQ(w.host.console().rowText(3), "new");
     EXPECT_EQ(w.host.console().rowText(5), "delta");
@@ -198,8 +198,8 @@ TEST(ShadowWindow, RedrawWritesASpaceRowAsNothingAfterTheClear) {
     EXPECT_EQ(w.host.printed,
               "\x1b[2B\x1b[0;37;40m\x1b[K"
               "first"
-              "\x1b[4;1H\x1b[K"
-              "\x1b[1B\x1b[0;1;33;44m\x1b[K"
+              "\r\n\x1b[K"  // each next row's start by a line feed
+              "\n\x1b[0;1;33;44m\x1b[K"
               "third");
     w.host.clearOutput();
     w.window->update();

@@ -58,9 +58,8 @@ TEST(Terminal, PrintPositionsOnNewlineAndSkipsTabs) {
     Ansi t;
     t.print("ab\tc\x01\nd\re");
     // The tab only moves the remembered column; the caller's cursor stays.
-    EXPECT_EQ(host.printed,
-              "abc\x1b[4;1Hd\x1b[1D"
-              "e");
+    // Without a screen's rows known no line feed goes out for the newline.
+    EXPECT_EQ(host.printed, "abc\x1b[B\rd\re");
     EXPECT_EQ(host.console().rowText(2), "    abc");
     EXPECT_EQ(host.console().rowText(3), "e");
 }

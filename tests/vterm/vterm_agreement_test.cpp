@@ -330,7 +330,7 @@ protected:
         keys("\x1b[B\x19", 6);  // cut rows from the middle of the window
         host.typeCaller("\x1a", tick);
         EXPECT_TRUE(runEditor());
-        EXPECT_EQ(host.printed.find("\x1b[1M") != std::string::npos, lineCodes);
+        EXPECT_EQ(host.printed.find("\x1b[M") != std::string::npos, lineCodes);
         EXPECT_EQ(host.raw, "");
         return stops;
     }
