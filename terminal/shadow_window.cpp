@@ -44,6 +44,25 @@ void ShadowWindow::gotoXY(std::uint8_t col, std::uint8_t row) {
     theScreen->gotoXY(static_cast<std::uint8_t>(x1 + col), static_cast<std::uint8_t>(y1 + row));
 }
 
+namespace {
+
+// Terminals without background colour erase fill what a clear or a line
+// code opens with their own default background, black on nearly all of
+// them: a row in another background is written cell by cell, never erased.
+bool paintsCells(TextAttr a) { return (a & 0x70) != 0; }
+
+// Blanks at the end of a span, beyond which a clear is shorter than they
+// are on either driver.
+constexpr std::size_t clearedBlanks = 4;
+
+std::size_t trailingBlanks(const char* s, std::size_t n) {
+    std::size_t k = 0;
+    while (k < n && s[n - 1 - k] == ' ') ++k;
+    return k;
+}
+
+}  // namespace
+
 void ShadowWindow::update() {
     char span[128];
     theScreen->showCursor();
@@ -52,16 +71,32 @@ void ShadowWindow::update() {
         int d = row.takeChanges(span);
         if (d == ShadowRow::noChange) continue;
         theScreen->setColor(row.syncAttr());
+        bool paint = paintsCells(row.wantedAttr);
+        std::size_t n = std::strlen(span);
         if (d == ShadowRow::colorChanged) {
             gotoXY(0, r);
-            theScreen->clearToEol();
-            if (!row.blank) theScreen->putString(span);
-        } else {
-            gotoXY(static_cast<std::uint8_t>(d), r);
-            if (row.blank)
+            if (!paint) {
                 theScreen->clearToEol();
-            else
-                theScreen->putString(span);
+                span[n - trailingBlanks(span, n)] = '\0';
+            }
+            theScreen->putString(span);
+            continue;
+        }
+        gotoXY(static_cast<std::uint8_t>(d), r);
+        if (paint) {
+            theScreen->putString(span);
+            continue;
+        }
+        // The blanks that end the row go out as a clear when that is shorter.
+        std::size_t end = static_cast<std::size_t>(d) + n;
+        std::size_t blanks = trailingBlanks(span, n);
+        bool restBlank = trailingBlanks(row.wantedText + end, width - end) == width - end;
+        if (row.blank || (restBlank && blanks >= clearedBlanks)) {
+            span[n - blanks] = '\0';
+            theScreen->putString(span);
+            theScreen->clearToEol();
+        } else {
+            theScreen->putString(span);
         }
     }
     theScreen->showCursor();
@@ -74,11 +109,12 @@ void ShadowWindow::redraw() {
         ShadowRow& row = *shadowRows[r];
         std::size_t n = std::min<std::size_t>(std::strlen(row.commit()), sizeof line - 1);
         std::memcpy(line, row.shownText, n);
-        while (n > 0 && line[n - 1] == ' ') --n;
+        bool paint = paintsCells(row.wantedAttr);
+        if (!paint) n -= trailingBlanks(line, n);
         line[n] = '\0';
         gotoXY(0, r);
         theScreen->setColor(row.syncAttr());
-        theScreen->clearToEol();
+        if (!paint) theScreen->clearToEol();
         theScreen->putString(line);
     }
     theScreen->showCursor();
@@ -108,8 +144,12 @@ void ShadowWindow::scrollDown(std::uint8_t from, std::uint8_t count) {
 
 // The scroll filled the freed line with the current colour, which need not
 // be the window's: recording it makes the next update repaint the row when
-// they differ, so no blank cell keeps a stray background.
+// they differ, so no blank cell keeps a stray background. A terminal
+// without background colour erase filled it with its default background
+// instead, so a fill in any background but black leaves the row unknown
+// (no colour: never one wanted) and the update paints all of it.
 void ShadowWindow::freedRow(std::uint8_t row) {
     clearRow(row);
-    shadowRows[row]->shownAttr = theScreen->getColor();
+    TextAttr fill = theScreen->getColor();
+    shadowRows[row]->shownAttr = paintsCells(fill) ? TextAttr(0) : fill;
 }

@@ -69,13 +69,22 @@ TEST(ShadowWindow, UpdateSendsOnlyWhatChanged) {
         {"same text again", "hello world", 0x07, "hello world", 0x07, ""},
         {"one character", "hello world", 0x07, "hello World", 0x07, "\x1b[5DW"},
         {"first and last", "hello world", 0x07, "Hello worlD", 0x07, "\rHello worlD"},
-        {"shorter", "hello world", 0x07, "hello", 0x07, "\x1b[5D     "},
+        // Blanks that end the row: a clear once it is shorter than they are.
+        {"shorter", "hello world", 0x07, "hello", 0x07, "\x1b[5D\x1b[K"},
+        {"shorter by three", "hello world", 0x07, "hello wo", 0x07, "\x1b[3D   "},
+        // back to column 1: a carriage return and the "h" again
+        {"blanks inside", "hello world", 0x07, "h         d", 0x07, "\rh         "},
         {"emptied", "hello world", 0x07, "", 0x07, "\r\x1b[K"},
+        // On black a clear and the text; on another background every cell,
+        // for terminals whose clear fills with their own background.
+        {"colour on black", "hello world", 0x07, "hello world", 0x0F, "\x1b[0;1;37;40m\r\x1b[Khello world"},
+        {"colour to empty on black", "hello world", 0x07, "", 0x0F, "\x1b[0;1;37;40m\r\x1b[K"},
         {"colour", "hello world", 0x07, "hello world", 0x1E,
-         "\x1b[0;1;33;44m\r\x1b[K"
+         "\x1b[0;1;33;44m\r"
          "hello world" +
              std::string(68, ' ')},
-        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\r\x1b[K"},
+        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\r" + std::string(79, ' ')},
+        {"emptied on blue", "hello world", 0x1E, "", 0x1E, "\r" + std::string(11, ' ')},
     };
     for (const Case& c : cases) {
         Window w(ansi);
@@ -199,8 +208,9 @@ TEST(ShadowWindow, RedrawWritesASpaceRowAsNothingAfterTheClear) {
               "\x1b[2B\x1b[0;37;40m\x1b[K"
               "first"
               "\r\n\x1b[K"  // each next row's start by a line feed
-              "\n\x1b[0;1;33;44m\x1b[K"
-              "third");
+              "\n\x1b[0;1;33;44m"
+              "third" +
+                  std::string(74, ' '));  // blue: every cell written, none cleared
     w.host.clearOutput();
     w.window->update();
     EXPECT_EQ(w.host.wire, "") << "after redraw every row counts as shown";
