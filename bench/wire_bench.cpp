@@ -7,8 +7,10 @@
 //   build-bench/wire_bench [--no-nano]   (nano on PATH for its columns)
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,6 +101,7 @@ struct PhaseBytes {
     long sent = -1;   // bytes to the caller
     long naive = -1;  // bytes of a full window repaint after each key
     long utf8 = -1;   // the same bytes as a UTF-8 caller gets them (--charset utf-8)
+    long least = 0;   // the least for the same screens (leastBytes), -1 where it has no figure
 };
 
 struct Result {
@@ -132,6 +135,71 @@ long repaintBytes(const Console& c, bool avatar) {
         n += positionBytes(avatar, 0, r) + colourBytes(avatar, c.cell(0, r).attr) + clearBytes(avatar) + used;
     }
     return n + positionBytes(avatar, c.cursorCol(), c.cursorRow());
+}
+
+// The least bytes that reach the screen after a key from the one before it,
+// for keys that move the cursor or scroll the window by one row: the
+// cheapest of the terminal's cursor moves (absolute with what defaults left
+// out, relative without a count of 1, carriage return, and a line feed for
+// the next row's start), ESC [ M and ESC [ L at the band's first and last
+// row (Avatar: its 7-byte scroll code), the colour when the new row's is
+// not in force and the new row's text without trailing blanks. Rewriting
+// cells in place of a move is left out: it only pays where the cursor
+// crosses text on its row. -1: the screens differ otherwise.
+int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+int moveBytes(bool avatar, int fromCol, int fromRow, int col, int row) {
+    if (fromCol == col && fromRow == row) return 0;
+    int dx = col - fromCol, dy = row - fromRow;
+    int best;
+    if (avatar) {
+        best = 4;
+        int vertical = dy == 0 ? 0 : std::abs(dy) == 1 ? 2 : INT_MAX / 4;
+        int horizontal = dx == 0 ? 0 : col == 0 ? 1 : std::abs(dx) == 1 ? 2 : INT_MAX / 4;
+        best = std::min(best, vertical + horizontal);
+    } else {
+        best = col == 0 && row == 0 ? 3
+               : col == 0           ? 3 + digits(row + 1)
+                                    : 4 + digits(row + 1) + digits(col + 1);
+        auto counted = [](int n) { return n == 0 ? 0 : n == 1 ? 3 : 3 + digits(n); };
+        int horizontal = col == 0 && dx != 0 ? 1 : counted(std::abs(dx));
+        if (dx < 0 && col > 0) horizontal = std::min(horizontal, 1 + counted(col));
+        best = std::min(best, counted(std::abs(dy)) + horizontal);
+    }
+    if (col == 0 && dy == 1 && row < screenLength) best = std::min(best, fromCol == 0 ? 1 : 2);
+    return best;
+}
+
+bool sameRow(const Console& a, int rowA, const Console& b, int rowB) {
+    for (int c = 0; c < Console::width; ++c)
+        if (!(a.cell(c, rowA) == b.cell(c, rowB))) return false;
+    return true;
+}
+
+long leastBytes(const Console& before, const Console& after, bool avatar) {
+    for (int r = 0; r < screenLength; ++r)
+        if ((r < windowTop || r > windowBottom) && !sameRow(before, r, after, r)) return -1;
+    bool still = true, up = true, down = true;
+    for (int r = windowTop; r <= windowBottom; ++r) {
+        still = still && sameRow(before, r, after, r);
+        if (r < windowBottom) up = up && sameRow(before, r + 1, after, r);
+        if (r > windowTop) down = down && sameRow(before, r - 1, after, r);
+    }
+    int col = before.cursorCol(), row = before.cursorRow();
+    if (still) return moveBytes(avatar, col, row, after.cursorCol(), after.cursorRow());
+    if (!up && !down) return -1;
+    int opened = up ? windowBottom : windowTop, other = up ? windowTop : windowBottom;
+    long n = 0;
+    if (avatar) {
+        n += 7 + moveBytes(avatar, col, row, 0, opened);
+    } else {  // delete line at the row that goes, insert line at the one that comes
+        n += moveBytes(avatar, col, row, 0, other) + 3 + moveBytes(avatar, 0, other, 0, opened) + 3;
+    }
+    int used = Console::width;
+    while (used > 0 && after.cell(used - 1, opened).ch == ' ') --used;
+    if (used > 0 && after.cell(0, opened).attr != before.attr())
+        n += colourBytes(avatar, after.cell(0, opened).attr);
+    return n + used + moveBytes(avatar, used, opened, after.cursorCol(), after.cursorRow());
 }
 
 // The scripted host of a run, told about each byte the editor reads.
@@ -206,11 +274,16 @@ Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, bool l
     std::size_t delivered = 0, nextKey = 0;
     // When a key's first byte is read, the key before it has been handled
     // and its output sent: the screen is the one a naive editor repaints.
+    Console shown;  // the screen when the key before was read
     host.onByte = [&] {
         if (nextKey < offsets.size() && delivered == offsets[nextKey]) {
-            if (nextKey > 0 && keys[nextKey - 1].phase >= 0)
-                r.phases[static_cast<std::size_t>(keys[nextKey - 1].phase)].naive +=
-                    repaintBytes(host.console(), avatar);
+            if (nextKey > 0 && keys[nextKey - 1].phase >= 0) {
+                PhaseBytes& p = r.phases[static_cast<std::size_t>(keys[nextKey - 1].phase)];
+                p.naive += repaintBytes(host.console(), avatar);
+                long least = leastBytes(shown, host.console(), avatar);
+                p.least = least < 0 || p.least < 0 ? -1 : p.least + least;
+            }
+            shown = host.console();
             ++nextKey;
         }
         ++delivered;
@@ -335,6 +408,18 @@ void printTable(const std::vector<Session>& sessions, const std::vector<Columns>
     std::printf("\n");
 }
 
+// The phase of one-row scrolls against the least its screens need.
+void printLeast(const Session& s, const Columns& c) {
+    const PhaseBytes& lines = c.ansiLineCodes.phases[0];
+    const PhaseBytes& avatar = c.avatar.phases[0];
+    std::printf("%s, %s: the least with the codes of each terminal, and what the editor sends\n",
+                s.name.c_str(), s.phases[0].name.c_str());
+    std::printf("  ANSI/L (insert and delete line): %s bytes, least %s\n", figure(lines.sent).c_str(),
+                figure(lines.least).c_str());
+    std::printf("  Avatar (its scroll code):        %s bytes, least %s\n\n", figure(avatar.sent).c_str(),
+                figure(avatar.least).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,5 +456,7 @@ int main(int argc, char** argv) {
         "same with -x (no help lines), nano at its best. /AL = nano/ax / ANSI/L, /Avt = nano/vx / Avatar.\n"
         "UTF-8: the ANSI column's bytes as a caller with --charset utf-8 gets them.\n\n");
     printTable(sessions, columns);
+    std::printf("\n");
+    printLeast(sessions.back(), columns.back());
     return 0;
 }
