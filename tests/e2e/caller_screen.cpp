@@ -110,7 +110,48 @@ void CallerScreen::feed(const char* bytes, std::size_t n) {
         case Kind::avatar437: feedAvatar(c, out); break;
         }
     }
-    vterm_input_write(vt, out.data(), out.size());
+    input(out);
+}
+
+void CallerScreen::write(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+
+std::string CallerScreen::penBackground() const {
+    VTermValue v;
+    vterm_state_get_penattr(vterm_obtain_state(vt), VTERM_ATTR_BACKGROUND, &v);
+    if (VTERM_COLOR_IS_DEFAULT_BG(&v.color) || !VTERM_COLOR_IS_INDEXED(&v.color)) return "\x1b[49m";
+    int idx = v.color.indexed.idx;
+    return idx < 8 ? "\x1b[4" + std::to_string(idx) + "m" : "\x1b[10" + std::to_string(idx & 7) + "m";
+}
+
+void CallerScreen::input(const std::string& out) {
+    if (backgroundErase) {
+        write(out);
+        return;
+    }
+    std::string bytes = pendingCode + out;
+    pendingCode.clear();
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b') continue;
+        std::size_t end = i + 1;
+        if (end < bytes.size() && bytes[end] == '[')
+            for (++end; end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E);) ++end;
+        if (end >= bytes.size()) {  // the rest of the code comes with the next bytes
+            pendingCode = bytes.substr(i);
+            bytes.resize(i);
+            break;
+        }
+        if (bytes[i + 1] != '[') continue;
+        // J K: erase; L M: insert, delete line; S T: scroll (Avatar's band)
+        if (std::string("JKLMST").find(bytes[end]) != std::string::npos) {
+            write(bytes.substr(written, i - written));
+            std::string restore = penBackground();
+            write("\x1b[49m" + bytes.substr(i, end + 1 - i) + restore);
+            written = end + 1;
+        }
+        i = end;
+    }
+    if (written < bytes.size()) write(bytes.substr(written));
 }
 
 void CallerScreen::cell(int r, int col, VTermScreenCell& c) const {

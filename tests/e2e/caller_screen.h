@@ -22,6 +22,10 @@ public:
     CallerScreen& operator=(const CallerScreen&) = delete;
 
     void feed(const char* bytes, std::size_t n);
+    // A terminal without background colour erase: what the erase codes,
+    // insert and delete line and the scrolls open takes the terminal's own
+    // default background, whatever colour is in force.
+    void eraseInDefaultBackground() { backgroundErase = false; }
     // Row r as UTF-8, trailing blanks removed.
     std::string row(int r) const;
     // Whether text stands on any row.
@@ -43,6 +47,11 @@ private:
     void feedAvatar(std::uint8_t c, std::string& out);
     void emit(std::uint8_t c, std::string& out);
     void cell(int r, int col, VTermScreenCell& c) const;
+    // Hands ANSI bytes to libvterm, each code that opens or erases cells
+    // with the pen's background set to the default just for it.
+    void input(const std::string& bytes);
+    void write(const std::string& bytes);
+    std::string penBackground() const;
 
     Kind kind;
     VTerm* vt;
@@ -51,4 +60,6 @@ private:
     std::string avatarCode;
     bool inAvatar = false;
     int bellCount = 0;
+    bool backgroundErase = true;
+    std::string pendingCode;  // an ANSI code not yet complete
 };
