@@ -111,11 +111,14 @@ struct Result {
     std::vector<PhaseBytes> phases;
 };
 
+int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
 // The bytes a driver spends on one absolute position, one colour and one
 // clear to the end of the line, as the drivers format them.
 int positionBytes(bool avatar, int col, int row) {
-    if (avatar) return 4;  // 16 08 row col
-    return static_cast<int>(std::to_string(row + 1).size() + std::to_string(col + 1).size()) + 4;
+    if (avatar) return 4;                                     // 16 08 row col
+    if (col == 0) return row == 0 ? 3 : 3 + digits(row + 1);  // ESC [ H, ESC [ r H
+    return 4 + digits(row + 1) + digits(col + 1);             // ESC [ r ; c H
 }
 int colourBytes(bool avatar, TextAttr a) {
     int blink = (a & 0x80) ? 2 : 0;
@@ -146,21 +149,15 @@ long repaintBytes(const Console& c, bool avatar) {
 // not in force and the new row's text without trailing blanks. Rewriting
 // cells in place of a move is left out: it only pays where the cursor
 // crosses text on its row. -1: the screens differ otherwise.
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
 int moveBytes(bool avatar, int fromCol, int fromRow, int col, int row) {
     if (fromCol == col && fromRow == row) return 0;
     int dx = col - fromCol, dy = row - fromRow;
-    int best;
+    int best = positionBytes(avatar, col, row);
     if (avatar) {
-        best = 4;
         int vertical = dy == 0 ? 0 : std::abs(dy) == 1 ? 2 : INT_MAX / 4;
         int horizontal = dx == 0 ? 0 : col == 0 ? 1 : std::abs(dx) == 1 ? 2 : INT_MAX / 4;
         best = std::min(best, vertical + horizontal);
     } else {
-        best = col == 0 && row == 0 ? 3
-               : col == 0           ? 3 + digits(row + 1)
-                                    : 4 + digits(row + 1) + digits(col + 1);
         auto counted = [](int n) { return n == 0 ? 0 : n == 1 ? 3 : 3 + digits(n); };
         int horizontal = col == 0 && dx != 0 ? 1 : counted(std::abs(dx));
         if (dx < 0 && col > 0) horizontal = std::min(horizontal, 1 + counted(col));
