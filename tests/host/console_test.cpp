@@ -34,6 +34,9 @@ const SequenceCase sequenceCases[] = {
     {"CUUDefault", "\x1b[A", {10, 4, 0x07}, 0, 0, ' ', 0x07},
     {"CUUClamped", "\x1b[40A", {10, 0, 0x07}, 0, 0, ' ', 0x07},
     {"CUD", "\x1b[2B", {10, 7, 0x07}, 0, 0, ' ', 0x07},
+    {"CUDDefault", "\x1b[B", {10, 6, 0x07}, 0, 0, ' ', 0x07},
+    {"CUFDefault", "\x1b[C", {11, 5, 0x07}, 0, 0, ' ', 0x07},
+    {"CUBDefault", "\x1b[D", {9, 5, 0x07}, 0, 0, ' ', 0x07},
     {"CUF", "\x1b[5C", {15, 5, 0x07}, 0, 0, ' ', 0x07},
     {"CUFClamped", "\x1b[500C", {79, 5, 0x07}, 0, 0, ' ', 0x07},
     {"CUB", "\x1b[4D", {6, 5, 0x07}, 0, 0, ' ', 0x07},
@@ -78,6 +81,7 @@ const SequenceCase sequenceCases[] = {
     {"FormFeedClears", "X\x16\x01\x17\x0c", {0, 0, 0x17}, 10, 5, ' ', 0x17},
     {"CarriageReturn", "\r", {0, 5, 0x07}, 0, 0, ' ', 0x07},
     {"LineFeedKeepsColumn", "\n", {10, 6, 0x07}, 0, 0, ' ', 0x07},
+    {"ReturnAndLineFeed", "\r\n", {0, 6, 0x07}, 0, 0, ' ', 0x07},
     {"BackspaceDoesNotErase", "AB\b", {11, 5, 0x07}, 11, 5, 'B', 0x07},
     {"OtherControlsIgnored", "\x01\x07\x09\x1aQ", {11, 5, 0x07}, 10, 5, 'Q', 0x07},
     {"HighBytesPrint", "\xdb\xb0", {12, 5, 0x07}, 10, 5, '\xdb', 0x07},
@@ -246,11 +250,14 @@ TEST(Console, InsertAndDeleteLine) {
         {"InsertTwo", "\x1b[3;1H\x1b[2L", "ab  cdefghijklmnopqrstuvw"},
         {"CountDefaultsToOne", "\x1b[3;1H\x1b[M", "abdefghijklmnopqrstuvwxy "},
         {"ZeroMeansOne", "\x1b[3;1H\x1b[0L", "ab cdefghijklmnopqrstuvwx"},
+        {"InsertCountDefaultsToOne", "\x1b[3H\x1b[L", "ab cdefghijklmnopqrstuvwx"},
         {"HostileCountBlanksTheRest", "\x1b[23;1H\x1b[9999M", "abcdefghijklmnopqrstuv   "},
         {"HostileInsertOnTheLastRow", "\x1b[25;1H\x1b[99999999L", "abcdefghijklmnopqrstuvwx "},
         // a band of rows 2..9 scrolled up by one, the rows below put back
         {"DeleteAtTopInsertAtBottom", "\x1b[3;1H\x1b[1M\x1b[10;1H\x1b[1L", "abdefghij klmnopqrstuvwxy"},
         {"DeleteAtBottomInsertAtTop", "\x1b[10;1H\x1b[1M\x1b[3;1H\x1b[1L", "ab cdefghiklmnopqrstuvwxy"},
+        // the same band as the drivers send it, every default left out
+        {"ShortestBandScroll", "\x1b[3H\x1b[M\x1b[10H\x1b[L", "abdefghij klmnopqrstuvwxy"},
     };
     for (const auto& c : cases) {
         Console console(25);
