@@ -102,6 +102,42 @@ const Scene scenes[] = {
          s.gotoXY(30, 9);
          s.putString("e");
      }},
+    // Carriage returns, line feeds to the next row's start, home, the row
+    // alone, a carriage return and a cell sent again: the short routes.
+    {"ShortestRoutes",
+     [](Screen& s) {
+         s.setColor(0x1E);
+         s.gotoXY(10, 3);
+         s.putString("abcdef");
+         s.gotoXY(0, 3);  // CR
+         s.putString("x");
+         s.gotoXY(0, 4);  // CR LF
+         s.putString("y");
+         s.gotoXY(0, 4);  // CR
+         s.gotoXY(0, 5);  // LF
+         s.putString("z");
+         s.gotoXY(0, 6);
+         s.putString("pq");
+         s.gotoXY(20, 6);
+         s.putString("r");
+         s.gotoXY(1, 6);  // CR and the "p" again
+         s.putString("Q");
+         s.gotoXY(0, 0);  // home
+         s.putString("h");
+         s.gotoXY(0, 15);  // the row alone
+         s.putString("fifteen");
+         s.gotoXY(5, 22);
+         s.putString("22");
+         s.gotoXY(0, 23);  // CR LF onto the last row the editor uses
+         s.putString("23");
+         s.gotoXY(0, 23);
+         s.gotoXY(0, 24);  // below the editor's rows: a move down, no line feed
+         s.putString("24");
+         const std::pair<int, const char*> expected[] = {
+             {0, "h"},        {3, "x         abcdef"}, {4, "y"},   {5, "z"},  {6, "pQ                  r"},
+             {15, "fifteen"}, {22, "     22"},         {23, "23"}, {24, "24"}};
+         for (const auto& [r, text] : expected) EXPECT_EQ(HostConsole().rowText(r), text) << "row " << r;
+     }},
     {"ClearScreenThenRelativeMove",
      [](Screen& s) {
          s.gotoXY(40, 12);
