@@ -71,11 +71,14 @@ TEST(ShadowWindow, UpdateSendsOnlyWhatChanged) {
         {"first and last", "hello world", 0x07, "Hello worlD", 0x07, "\x1b[11DHello worlD"},
         {"shorter", "hello world", 0x07, "hello", 0x07, "\x1b[5D     "},
         {"emptied", "hello world", 0x07, "", 0x07, "\x1b[11D\x1b[K"},
+        // from light grey on black only what changes: bright, yellow, blue
         {"colour", "hello world", 0x07, "hello world", 0x1E,
-         "\x1b[0;1;33;44m\x1b[11D\x1b[K"
+         "\x1b[1;33;44m\x1b[11D\x1b[K"
          "hello world" +
              std::string(68, ' ')},
-        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\x1b[11D\x1b[K"},
+        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[1;33;44m\x1b[11D\x1b[K"},
+        // blanks in another foreground on the same background show the same
+        {"empty, same background", "", 0x07, "", 0x0F, ""},
     };
     for (const Case& c : cases) {
         Window w(ansi);
@@ -195,11 +198,12 @@ TEST(ShadowWindow, RedrawWritesASpaceRowAsNothingAfterTheClear) {
     w.screen->setColor(0);
     w.host.clearOutput();
     w.window->redraw();
+    // The cleared rows need no clear of their own, the blank one nothing at
+    // all; only the row in another background is cleared in it.
     EXPECT_EQ(w.host.printed,
-              "\x1b[2B\x1b[0;37;40m\x1b[K"
+              "\x1b[2B\x1b[0;37;40m"
               "first"
-              "\x1b[4;1H\x1b[K"
-              "\x1b[1B\x1b[0;1;33;44m\x1b[K"
+              "\x1b[5;1H\x1b[1;33;44m\x1b[K"
               "third");
     w.host.clearOutput();
     w.window->update();
