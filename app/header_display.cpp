@@ -63,8 +63,8 @@ void HeaderDisplay::drawField(const ScreenItem& item) {
     // The padding goes out only as far as the screen shows something else
     // than blanks in the field's background (the template's, or a longer
     // text before).
-    while (width > shown && theScreen->showsBlank(static_cast<std::uint8_t>(item.column + width - 1),
-                                                  item.row, item.attr, 1))
+    while (width > shown &&
+           theScreen->showsBlank(static_cast<std::uint8_t>(item.column + width - 1), item.row, item.attr, 1))
         --width;
     if (width == 0) return;
     theScreen->gotoXY(item.column, item.row);

@@ -49,13 +49,15 @@ bool Ansi::setColor(TextAttr attr) {
     int fg = AnsiColour::fromPc(attr & 7);
     int bg = AnsiColour::fromPc((attr >> 4) & 7);
     if (reset) {
-        HostPrintf("\x1b[0%s%s;%d;%dm", (attr & 0x80) ? ";5" : "", (attr & 0x08) ? ";1" : "", 30 + fg, 40 + bg);
+        HostPrintf("\x1b[0%s%s;%d;%dm", (attr & 0x80) ? ";5" : "", (attr & 0x08) ? ";1" : "", 30 + fg,
+                   40 + bg);
         return true;
     }
     char codes[16];
     int n = 0;
     auto add = [&](int code) {
-        n += std::snprintf(codes + n, sizeof codes - static_cast<std::size_t>(n), "%s%d", n > 0 ? ";" : "", code);
+        n += std::snprintf(codes + n, sizeof codes - static_cast<std::size_t>(n), "%s%d", n > 0 ? ";" : "",
+                           code);
     };
     if ((attr & ~was & 0x80) != 0) add(5);
     if ((attr & ~was & 0x08) != 0) add(1);

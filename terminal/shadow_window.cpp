@@ -55,8 +55,8 @@ void ShadowWindow::update() {
         auto from = static_cast<std::uint8_t>(d == ShadowRow::colorChanged ? 0 : d);
         // A row that goes blank where the screen shows it blank already
         // costs nothing.
-        if (row.blank && theScreen->showsBlank(static_cast<std::uint8_t>(x1 + from),
-                                               static_cast<std::uint8_t>(y1 + r), a))
+        if (row.blank &&
+            theScreen->showsBlank(static_cast<std::uint8_t>(x1 + from), static_cast<std::uint8_t>(y1 + r), a))
             continue;
         theScreen->setColor(a);
         gotoXY(from, r);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,11 +46,13 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"AnsiNewMessage", false, false, false},         {"AnsiReply", false, false, true},
-    {"AnsiLineCodesNewMessage", false, true, false}, {"AnsiLineCodesReply", false, true, true},
-    {"AvatarNewMessage", true, false, false},        {"AvatarReply", true, false, true},
+    {"AnsiNewMessage", false, false, false},          {"AnsiReply", false, false, true},
+    {"AnsiLineCodesNewMessage", false, true, false},  {"AnsiLineCodesReply", false, true, true},
+    {"AvatarNewMessage", true, false, false},         {"AvatarReply", true, false, true},
     {"AvatarLineCodesNewMessage", true, true, false}, {"AvatarLineCodesReply", true, true, true},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -174,8 +177,8 @@ TEST_P(FirstScreen, ShowsWhatTheConsoleHoldsAndWhatAFullPaintShowed) {
     ASSERT_EQ(before.attrs.size(), static_cast<std::size_t>(rows)) << dumps + dumpName;
 
     for (int r = 0; r < rows; ++r) {
-        EXPECT_EQ(caller.text(r, 0, CallerScreen::cols), seen.text[static_cast<std::size_t>(r)] +
-                                                             cellText(console.cell(shownCols, r).ch))
+        EXPECT_EQ(caller.text(r, 0, CallerScreen::cols),
+                  seen.text[static_cast<std::size_t>(r)] + cellText(console.cell(shownCols, r).ch))
             << "row " << r << " against the console";
         EXPECT_EQ(caller.text(r, 0, shownCols), before.text[static_cast<std::size_t>(r)])
             << "row " << r << " against the full paint";
@@ -183,7 +186,8 @@ TEST_P(FirstScreen, ShowsWhatTheConsoleHoldsAndWhatAFullPaintShowed) {
             const Console::Cell& ours = console.cell(col, r);
             bool blank = ours.ch == ' ';
             std::string where = "row " + std::to_string(r) + " col " + std::to_string(col);
-            ASSERT_EQ(caller.background(r, col), ansiBackground(ours.attr)) << where << " against the console";
+            ASSERT_EQ(caller.background(r, col), ansiBackground(ours.attr))
+                << where << " against the console";
             if (!blank) {
                 ASSERT_EQ(caller.foreground(r, col), ansiForeground(ours.attr)) << where;
             }
