@@ -210,6 +210,41 @@ TEST(ShadowWindow, RedrawWritesASpaceRowAsNothingAfterTheClear) {
     EXPECT_EQ(w.host.wire, "") << "after redraw every row counts as shown";
 }
 
+// Over a screen that was not cleared, a redraw clears each row that shows
+// something else than blanks in its background, and only those.
+TEST(ShadowWindow, RedrawClearsWhatTheScreenStillShows) {
+    for (std::uint16_t flags : {ansi, avatar}) {
+        Window w(flags, 4);
+        Screen& s = *w.screen;
+        s.gotoXY(0, 2);
+        s.putString("stale text");
+        s.setColor(0x1F);
+        s.gotoXY(0, 3);
+        s.clearToEol();
+        s.setColor(0x07);
+        s.gotoXY(70, 5);
+        s.putString("old");
+        w.window->setRow(0, "new", 0x07);
+        w.window->setRow(1, "", 0x07);
+        w.window->setRow(2, "", 0x07);
+        w.window->setRow(3, "x", 0x07);
+        w.host.clearOutput();
+        w.window->redraw();
+        const char* shown[] = {"new", "", "", "x"};
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(w.host.console().rowText(2 + r), shown[r]) << "row " << r;
+            for (int c = 0; c < 80; ++c)
+                EXPECT_EQ(w.host.console().cell(c, 2 + r).attr & 0xF0, 0) << "row " << r << " col " << c;
+        }
+        const std::string clear = flags == ansi ? "\x1b[K" : "\x16\x07";
+        std::size_t clears = 0;
+        for (std::size_t at = w.host.printed.find(clear); at != std::string::npos;
+             at = w.host.printed.find(clear, at + 1))
+            ++clears;
+        EXPECT_EQ(clears, 3u) << "the row already blank is left alone";
+    }
+}
+
 TEST(ShadowWindow, CursorIsVisibleAfterUpdateAndRedraw) {
     Window w(ansi, 2);
     w.host.console().setCursorShape(0x0B0C);
