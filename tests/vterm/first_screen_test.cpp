@@ -205,6 +205,20 @@ TEST_P(FirstScreen, ShowsWhatTheConsoleHoldsAndWhatAFullPaintShowed) {
     EXPECT_EQ(caller.cursorRow(), before.cursorRow);
 }
 
+// The screen is cleared once, and after the header nothing is cleared
+// again: the text window's rows, the question's and the status line's row
+// are all black in the shipped colours, as the clear left them.
+TEST_P(FirstScreen, ClearsOnceAndNothingTwice) {
+    CallerScreen caller(GetParam().avatar ? CallerScreen::Kind::avatar437 : CallerScreen::Kind::ansi437);
+    ASSERT_NO_FATAL_FAILURE(play(caller));
+    const std::string& wire = host.wire;
+    EXPECT_EQ(count(wire, "\x1b[2J"), 1u);
+    std::size_t header = wire.find("Demo User");
+    ASSERT_NE(header, std::string::npos);
+    std::string after = wire.substr(header);
+    EXPECT_EQ(count(after, GetParam().avatar ? "\x16\x07" : "\x1b[K"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, FirstScreen, ::testing::ValuesIn(cases), CaseName());
 
 }  // namespace
