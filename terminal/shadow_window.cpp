@@ -51,17 +51,22 @@ void ShadowWindow::update() {
         ShadowRow& row = *shadowRows[r];
         int d = row.takeChanges(span);
         if (d == ShadowRow::noChange) continue;
-        theScreen->setColor(row.syncAttr());
+        TextAttr a = row.syncAttr();
+        auto from = static_cast<std::uint8_t>(d == ShadowRow::colorChanged ? 0 : d);
+        // A row that goes blank where the screen shows it blank already
+        // costs nothing.
+        if (row.blank &&
+            theScreen->showsBlank(static_cast<std::uint8_t>(x1 + from), static_cast<std::uint8_t>(y1 + r), a))
+            continue;
+        theScreen->setColor(a);
+        gotoXY(from, r);
         if (d == ShadowRow::colorChanged) {
-            gotoXY(0, r);
             theScreen->clearToEol();
             if (!row.blank) theScreen->putString(span);
+        } else if (row.blank) {
+            theScreen->clearToEol();
         } else {
-            gotoXY(static_cast<std::uint8_t>(d), r);
-            if (row.blank)
-                theScreen->clearToEol();
-            else
-                theScreen->putString(span);
+            theScreen->putString(span);
         }
     }
     theScreen->showCursor();
@@ -76,9 +81,15 @@ void ShadowWindow::redraw() {
         std::memcpy(line, row.shownText, n);
         while (n > 0 && line[n - 1] == ' ') --n;
         line[n] = '\0';
+        TextAttr a = row.syncAttr();
+        // What the screen shows blank in the row's background is left alone:
+        // after a clear, only the rows with text go out.
+        auto end = static_cast<std::uint8_t>(x1 + n);
+        auto y = static_cast<std::uint8_t>(y1 + r);
+        if (n == 0 && theScreen->showsBlank(end, y, a)) continue;
         gotoXY(0, r);
-        theScreen->setColor(row.syncAttr());
-        theScreen->clearToEol();
+        theScreen->setColor(a);
+        if (!theScreen->showsBlank(end, y, a)) theScreen->clearToEol();
         theScreen->putString(line);
     }
     theScreen->showCursor();
