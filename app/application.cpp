@@ -305,8 +305,8 @@ bool Application::saveMessage(const char* path, bool draft) {
 
 void Application::run() {
     pendingPos = noPending;
-    theScreen->setColor(theSettings->items[Settings::textWindow].attr);
-    theScreen->clearScreen();
+    // The first pass repaints everything, the clear included.
+    fullRedraw = true;
     started = false;
     running = true;
     while (running) {

@@ -40,7 +40,7 @@ TextAttr BottomRow::color() { return theSettings->items[Settings::menuBar].attr;
 void BottomRow::clear() {
     theScreen->gotoXY(0, rowIndex());
     theScreen->setColor(color());
-    theScreen->clearToEol();
+    theScreen->clearRestOfRow();
 }
 
 // While the row is lent nothing of the editor's own falls due but the idle
@@ -89,7 +89,7 @@ void BottomRow::uncover() {
     }
     if (blanks < covered.size()) {
         theScreen->setColor(last.attr);
-        theScreen->clearToEol();
+        theScreen->clearRestOfRow();
     }
     theScreen->setColor(colour);
     theScreen->gotoXY(where.col, where.row);

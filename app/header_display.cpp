@@ -43,7 +43,7 @@ void HeaderDisplay::drawHeader() {
     // colour 0 makes the driver send the next colour in full.
     theScreen->setColor(0);
     for (int i = Settings::from; i <= Settings::escForMenu; ++i) drawField(theSettings->items[i]);
-    updateStatusFields();
+    drawStatusFields();
     theScreen->setColor(saved);
     theScreen->gotoXY(where.col, where.row);
 }
@@ -60,6 +60,13 @@ void HeaderDisplay::drawField(const ScreenItem& item) {
     // which would move the cursor off the field.
     int shown = static_cast<int>(std::strcspn(item.text, "\r\n"));
     if (shown > width) shown = width;
+    // The padding goes out only as far as the screen shows something else
+    // than blanks in the field's background (the template's, or a longer
+    // text before).
+    while (width > shown &&
+           theScreen->showsBlank(static_cast<std::uint8_t>(item.column + width - 1), item.row, item.attr, 1))
+        --width;
+    if (width == 0) return;
     theScreen->gotoXY(item.column, item.row);
     theScreen->setColor(item.attr);
     theScreen->print("%-*.*s", width, shown, item.text);
@@ -77,6 +84,14 @@ void HeaderDisplay::updateStatusFields() {
     if (insert == shownInsertMode && raw == shownRawKeys) return;
     TextAttr saved = theScreen->getColor();
     CursorPos where;
+    drawStatusFields();
+    theScreen->setColor(saved);
+    theScreen->gotoXY(where.col, where.row);
+}
+
+void HeaderDisplay::drawStatusFields() {
+    bool insert = theSettings->insertMode;
+    bool raw = theSettings->rawKeys;
     if (insert != shownInsertMode) {
         setStatusText(Settings::insertModeField, insert, LanguageTable::insertOnText,
                       LanguageTable::insertOffText);
@@ -86,6 +101,4 @@ void HeaderDisplay::updateStatusFields() {
         setStatusText(Settings::rawKeysField, raw, LanguageTable::rawOnText, LanguageTable::rawOffText);
         shownRawKeys = raw;
     }
-    theScreen->setColor(saved);
-    theScreen->gotoXY(where.col, where.row);
 }

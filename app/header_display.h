@@ -26,6 +26,9 @@ public:
 
 private:
     void showTemplate();
+    // Draws the insert-mode and raw-keys fields whose state changed, in
+    // their colours, leaving colour and cursor where they end.
+    void drawStatusFields();
     static void drawField(const ScreenItem& item);
     static void setStatusText(int item, bool on, int onText, int offText);
 };

@@ -152,6 +152,9 @@ int main(int argc, char** argv) {
     }
     measure(o, false);
     measure(o, true);
+    std::printf(
+        "for comparison: WWIV's standalone editor sends 806 bytes for its first screen, a figure measured\n"
+        "outside this project (not by this benchmark); wire_bench prints nano's beside this editor's.\n");
     if (o.idleSeconds > 0) startOnce(o, o.runs + 1, true, true);
     fs::remove_all(fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid())));
     return 0;

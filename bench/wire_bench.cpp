@@ -105,6 +105,7 @@ struct PhaseBytes {
 };
 
 struct Result {
+    long firstScreen = -1;  // bytes before the first key is read: the screen the caller first sees
     long startup = -1;
     long startupUtf8 = -1;
     long saved = -1;  // size of the saved message, a check that the session did its work
@@ -273,6 +274,7 @@ Result playEditor(const Session& s, std::uint16_t flags, bool fastScroll, bool l
     // and its output sent: the screen is the one a naive editor repaints.
     Console shown;  // the screen when the key before was read
     host.onByte = [&] {
+        if (r.firstScreen < 0) r.firstScreen = static_cast<long>(host.wire.size());
         if (nextKey < offsets.size() && delivered == offsets[nextKey]) {
             if (nextKey > 0 && keys[nextKey - 1].phase >= 0) {
                 PhaseBytes& p = r.phases[static_cast<std::size_t>(keys[nextKey - 1].phase)];
@@ -341,6 +343,7 @@ Result playNano(const Session& s, const std::string& term, bool noHelp, const fs
     pty.drain(3000, 300);
     if (pty.output.empty()) return r;  // no nano here
     r.startup = static_cast<long>(pty.output.size());
+    r.firstScreen = r.startup;
     for (std::size_t p = 0; p < s.phases.size(); ++p) {
         const auto& ks = s.nanoKeys[p];
         if (ks.empty()) continue;
@@ -417,6 +420,40 @@ void printLeast(const Session& s, const Columns& c) {
                 figure(avatar.least).c_str());
 }
 
+// Measured elsewhere, with its own message and header, and not by this
+// benchmark: a figure to aim at, not one to compare to the byte.
+constexpr long wwivFirstScreen = 806;
+
+const char* const startupFormat = "%-40s %-13s %7s %7s %7s | %7s %7s %7s %7s | %7s\n";
+
+// The start-up alone: the first screen (before the caller's first key) and
+// the start-up row of the table above (with the setup keys' output), beside
+// nano's first screen and that of WWIV's standalone editor.
+void printStartup(const std::vector<Session>& sessions, const std::vector<Columns>& columns) {
+    std::printf("\nStart-up, bytes to the caller:\n");
+    std::printf(startupFormat, "session", "", "ANSI", "ANSI/L", "Avatar", "nano/a", "nano/ax", "nano/v",
+                "nano/vx", "WWIV*");
+    std::printf("%s\n", std::string(124, '-').c_str());
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        const Columns& c = columns[i];
+        std::printf(startupFormat, sessions[i].name.c_str(), "first screen",
+                    figure(c.ansi.firstScreen).c_str(), figure(c.ansiLineCodes.firstScreen).c_str(),
+                    figure(c.avatar.firstScreen).c_str(), figure(c.nanoAnsi.firstScreen).c_str(),
+                    figure(c.nanoAnsiBare.firstScreen).c_str(), figure(c.nanoVt100.firstScreen).c_str(),
+                    figure(c.nanoVt100Bare.firstScreen).c_str(), figure(wwivFirstScreen).c_str());
+        std::printf(startupFormat, "", "+ setup keys", figure(c.ansi.startup).c_str(),
+                    figure(c.ansiLineCodes.startup).c_str(), figure(c.avatar.startup).c_str(), "-", "-", "-",
+                    "-", "-");
+    }
+    std::printf(
+        "first screen: all that went out before the caller's first key (this editor: to the full-quote\n"
+        "question; nano: its whole first screen); + setup keys: the table's start-up row, which adds the\n"
+        "answer to the question and closing the quote pane or loading the 300-line text.\n"
+        "* WWIV's standalone editor, its first screen: %ld bytes, a figure measured outside this project\n"
+        "  (not by this benchmark, not with this message or header).\n",
+        wwivFirstScreen);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -455,5 +492,6 @@ int main(int argc, char** argv) {
     printTable(sessions, columns);
     std::printf("\n");
     printLeast(sessions.back(), columns.back());
+    printStartup(sessions, columns);
     return 0;
 }

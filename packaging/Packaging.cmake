@@ -33,7 +33,7 @@ endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md
               ${CMAKE_SOURCE_DIR}/dist/bbs-recipes.txt DESTINATION share/doc/quorvex)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/menu-bar-xterm.png ${CMAKE_SOURCE_DIR}/docs/menu-bar-putty.png
-        DESTINATION share/doc/quorvex/docs)
+              ${CMAKE_SOURCE_DIR}/docs/screen-50-rows-vga.png DESTINATION share/doc/quorvex/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvex)

@@ -104,10 +104,32 @@ bool Ansi::colorChanges(TextAttr attr) {
     return attr != 0;
 }
 
+// From a colour in force only what changes goes out, when nothing is to be
+// turned off: bright and blink end only with a reset (the codes that end
+// them alone are not known to every BBS terminal), and after a reset both
+// colours are sent, the terminal's own being anything.
 bool Ansi::setColor(TextAttr attr) {
+    TextAttr was = color;
     if (!colorChanges(attr)) return true;
-    HostPrintf("\x1b[0%s%s;%d;%dm", (attr & 0x80) ? ";5" : "", (attr & 0x08) ? ";1" : "",
-               30 + AnsiColour::fromPc(attr & 7), 40 + AnsiColour::fromPc((attr >> 4) & 7));
+    bool reset = was == 0 || (was & ~attr & 0x88) != 0;
+    int fg = AnsiColour::fromPc(attr & 7);
+    int bg = AnsiColour::fromPc((attr >> 4) & 7);
+    if (reset) {
+        HostPrintf("\x1b[0%s%s;%d;%dm", (attr & 0x80) ? ";5" : "", (attr & 0x08) ? ";1" : "", 30 + fg,
+                   40 + bg);
+        return true;
+    }
+    char codes[16];
+    int n = 0;
+    auto add = [&](int code) {
+        n += std::snprintf(codes + n, sizeof codes - static_cast<std::size_t>(n), "%s%d", n > 0 ? ";" : "",
+                           code);
+    };
+    if ((attr & ~was & 0x80) != 0) add(5);
+    if ((attr & ~was & 0x08) != 0) add(1);
+    if (((attr ^ was) & 0x07) != 0) add(30 + fg);
+    if (((attr ^ was) & 0x70) != 0) add(40 + bg);
+    HostPrintf("\x1b[%sm", codes);
     return true;
 }
 

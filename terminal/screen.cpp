@@ -1,11 +1,13 @@
 #include "terminal/screen.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "config/settings.h"
+#include "host/console.h"
 #include "host/host_services.h"
 #include "terminal/ansi.h"
 #include "terminal/avatar.h"
@@ -71,6 +73,22 @@ void Screen::clearToEol() {
         local->clearToEol();
 }
 
+void Screen::clearRestOfRow() {
+    CursorPos where;
+    if (!showsBlank(where.col, where.row, getColor())) clearToEol();
+}
+
+bool Screen::showsBlank(std::uint8_t col, std::uint8_t row, TextAttr attr, int count) const {
+    const Console& console = HostConsole();
+    if (row >= console.rows() || attr == 0) return false;
+    int end = count < 0 ? Console::width : std::min(col + count, Console::width);
+    for (int c = col; c < end; ++c) {
+        const Console::Cell& cell = console.cell(c, row);
+        if (cell.ch != ' ' || (cell.attr & 0xF0) != (attr & 0xF0)) return false;
+    }
+    return true;
+}
+
 bool Screen::scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines) {
     bool done = terminal ? terminal->scrollUp(top, bottom, lines) : true;
     if (done && !(terminal && terminal->scrollsLocalConsole())) local->scrollUp(top, bottom, lines);
@@ -110,7 +128,7 @@ void Screen::printCentered(std::uint8_t row, TextAttr attr, const char* fmt, ...
     va_end(args);
     gotoXY(0, row);
     setColor(attr);
-    clearToEol();
+    clearRestOfRow();
     std::size_t length = std::strlen(text);
     auto col = static_cast<std::uint8_t>(length >= width ? 0 : (width - length) / 2);
     gotoXY(col, row);

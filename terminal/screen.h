@@ -29,6 +29,13 @@ public:
     TextAttr getColor() const;
     void gotoXY(std::uint8_t col, std::uint8_t row);
     void clearToEol();
+    // Clears from the cursor to the end of the row unless the screen shows
+    // blanks there in the current colour's background already.
+    void clearRestOfRow();
+    // True when the count cells from col (to the end of the row when count
+    // is negative) show blanks in attr's background and blink, which is all
+    // of a blank that shows: the local console holds what the caller sees.
+    bool showsBlank(std::uint8_t col, std::uint8_t row, TextAttr attr, int count = -1) const;
     // False when the terminal cannot scroll: nothing moved anywhere and the
     // caller brings the rows up to date itself.
     bool scrollUp(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines);

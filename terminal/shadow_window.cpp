@@ -70,11 +70,18 @@ void ShadowWindow::update() {
         ShadowRow& row = *shadowRows[r];
         int d = row.takeChanges(span);
         if (d == ShadowRow::noChange) continue;
-        theScreen->setColor(row.syncAttr());
+        TextAttr a = row.syncAttr();
         bool paint = paintsCells(row.wantedAttr);
+        auto from = static_cast<std::uint8_t>(d == ShadowRow::colorChanged ? 0 : d);
+        // A row that goes blank where the screen shows it blank already
+        // costs nothing; a painted row's blanks are vouched for by no erase.
+        if (!paint && row.blank &&
+            theScreen->showsBlank(static_cast<std::uint8_t>(x1 + from), static_cast<std::uint8_t>(y1 + r), a))
+            continue;
+        theScreen->setColor(a);
         std::size_t n = std::strlen(span);
+        gotoXY(from, r);
         if (d == ShadowRow::colorChanged) {
-            gotoXY(0, r);
             if (!paint) {
                 theScreen->clearToEol();
                 span[n - trailingBlanks(span, n)] = '\0';
@@ -82,7 +89,6 @@ void ShadowWindow::update() {
             theScreen->putString(span);
             continue;
         }
-        gotoXY(static_cast<std::uint8_t>(d), r);
         if (paint) {
             theScreen->putString(span);
             continue;
@@ -112,9 +118,17 @@ void ShadowWindow::redraw() {
         bool paint = paintsCells(row.wantedAttr);
         if (!paint) n -= trailingBlanks(line, n);
         line[n] = '\0';
+        TextAttr a = row.syncAttr();
+        // What the screen shows blank in the row's background is left alone:
+        // after a clear, only the rows with text go out. A painted row goes
+        // out whole.
+        auto end = static_cast<std::uint8_t>(x1 + n);
+        auto y = static_cast<std::uint8_t>(y1 + r);
+        bool blankAfter = !paint && theScreen->showsBlank(end, y, a);
+        if (n == 0 && blankAfter) continue;
         gotoXY(0, r);
-        theScreen->setColor(row.syncAttr());
-        if (!paint) theScreen->clearToEol();
+        theScreen->setColor(a);
+        if (!paint && !blankAfter) theScreen->clearToEol();
         theScreen->putString(line);
     }
     theScreen->showCursor();

@@ -50,6 +50,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderTemplateTest,
                                            TemplateCase{"NoTemplate", false, false, ""}),
                          CaseName());
 
+// A field's padding goes out only where the template shows something else
+// than blanks in the field's background; either way the field's cells end
+// blank in it.
+struct PaddingCase {
+    const char* name;
+    std::string templateRow;  // row 1 of the template
+    bool paddingSent;
+};
+
+using FieldPaddingTest = AppCaseTest<PaddingCase>;
+
+TEST_P(FieldPaddingTest, BlanksTheFieldOnlyWhereNeeded) {
+    const PaddingCase& c = GetParam();
+    ini(fields);
+    put("MSGINF", info);
+    put("Quorvex.HED", "\x1b[0;37;40m\r\n" + c.templateRow + "\x1b[0m\r\n");
+    holdUntil(10);
+    runEditor();
+    EXPECT_EQ(row(1), "From: John Doe");
+    for (int col = 6; col < 26; ++col)
+        EXPECT_EQ(host.console().cell(col, 1).attr & 0xF0, 0x10) << "column " << col;
+    EXPECT_EQ(host.wire.find("John Doe" + std::string(12, ' ')) != std::string::npos, c.paddingSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldPaddingTest,
+    ::testing::Values(
+        PaddingCase{"BlanksInItsBackground", "\x1b[0;37;44mFrom:" + std::string(70, ' '), false},
+        PaddingCase{"TextUnderThePadding", "\x1b[0;37;44mFrom: " + std::string(20, 'x'), true},
+        PaddingCase{"BlanksInAnotherBackground", "\x1b[0;37;41mFrom:" + std::string(70, ' '), true},
+        PaddingCase{"TextAtTheFieldsEndOnly",
+                    "\x1b[0;37;44mFrom:" + std::string(20, ' ') + "x" + std::string(50, ' '), true}),
+    CaseName());
+
 TEST_F(AppTest, FieldsAreSkippedWithoutAnIniFile) {
     put("MSGINF", info);
     holdUntil(10);
@@ -92,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // status fields once more, as their shown states were reset.
                       StatusFieldCase{"RedrawDrawsBoth", {{10, Key::ctrlL}}, 3, 0, 0, 3}),
     CaseName());
+
+// A shorter text after a longer one leaves nothing of the longer behind.
+TEST_F(AppTest, StatusFieldShorterTextBlanksTheRestOfTheLonger) {
+    ini(fields);
+    host.pressLocal(Key::insert, 10);
+    host.pressLocal(Key::insert, 20);
+    holdUntil(30);
+    atTick[15] = [this] { snaps[15] = row(0); };
+    runEditor();
+    EXPECT_EQ(snaps[15].substr(60), "INS-OFF   RAW-OFF");
+    EXPECT_EQ(row(0).substr(60), "INS-ON    RAW-OFF");
+}
 
 TEST_F(AppTest, StatusFieldUpdateLeavesTheCursorInTheText) {
     ini(fields);

@@ -178,3 +178,31 @@ TEST(ShippedReadme, EveryTableIsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The package installs the README with its pictures beside it (the
+// packaging names each file): a picture the README shows but the package
+// leaves out is a broken image in /usr/share/doc.
+TEST(ShippedReadme, EveryPictureIsInTheTreeAndInThePackage) {
+    const std::string source = std::string(QUORVEX_SOURCE_DIR) + "/";
+    const std::string readme = fileContents(source + "README.md");
+    const std::string packaging = fileContents(source + "packaging/Packaging.cmake");
+    ASSERT_FALSE(packaging.empty());
+    const std::regex picture(R"(!\[[^\]]*\]\(([^)\s]+)\))");
+    int pictures = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator();
+         ++it) {
+        ++pictures;
+        const std::string path = (*it)[1];
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fileContents(source + path).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        // The whole name, not a longer one that starts with it.
+        const std::regex installed(R"(\$\{CMAKE_SOURCE_DIR\}/)" +
+                                   std::regex_replace(path, std::regex(R"([.])"), R"(\.)") + R"((\s|\)))");
+        EXPECT_TRUE(std::regex_search(packaging, installed)) << "not installed by packaging/Packaging.cmake";
+    }
+    EXPECT_GE(pictures, 3);
+}
+
+}  // namespace

@@ -189,6 +189,44 @@ TEST_P(DriverBytes, SendsExactly) {
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverBytes, ::testing::ValuesIn(driverCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// From a colour in force the ANSI driver sends what changes; what turns
+// bright or blink off starts again from a reset with both colours.
+TEST(DriverColour, AnsiSendsTheChangeFromTheColourInForce) {
+    struct Case {
+        TextAttr from, to;
+        std::string sent;
+    } const cases[] = {
+        {0x07, 0x0F, "\x1b[1m"},       {0x1F, 0x1E, "\x1b[33m"},        {0x1E, 0x2E, "\x1b[42m"},
+        {0x07, 0x1E, "\x1b[1;33;44m"}, {0x17, 0x97, "\x1b[5m"},         {0x07, 0x9F, "\x1b[5;1;44m"},
+        {0x1F, 0x17, "\x1b[0;37;44m"}, {0x9F, 0x1F, "\x1b[0;1;37;44m"}, {0x8E, 0x07, "\x1b[0;37;40m"},
+        {0x1C, 0x30, "\x1b[0;30;46m"},
+    };
+    for (const Case& c : cases) {
+        ScriptedHost host;
+        Ansi driver;
+        driver.setColor(c.from);
+        host.clearOutput();
+        driver.setColor(c.to);
+        EXPECT_EQ(host.printed, c.sent) << std::hex << int(c.from) << " to " << int(c.to);
+    }
+}
+
+// Every change between colours of each kind leaves the terminal drawing in
+// the colour asked for, whatever it drew in before.
+TEST(DriverColour, AnsiChangesEndInTheColourAskedFor) {
+    const TextAttr colours[] = {0x07, 0x0F, 0x1E, 0x1F, 0x17, 0x30, 0x4E, 0x70, 0x8C, 0x9F, 0xF0, 0x01};
+    for (TextAttr from : colours) {
+        for (TextAttr to : colours) {
+            ScriptedHost host;
+            Ansi driver;
+            driver.setColor(from);
+            host.console().write("x");  // the console reads what was sent
+            driver.setColor(to);
+            EXPECT_EQ(host.console().attr(), to) << std::hex << int(from) << " to " << int(to);
+        }
+    }
+}
+
 // A move right over cells that already show what a rewrite would put there,
 // in the colour in force, goes out as those cells when that is shorter.
 struct MoveCase {

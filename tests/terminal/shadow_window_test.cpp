@@ -77,14 +77,16 @@ TEST(ShadowWindow, UpdateSendsOnlyWhatChanged) {
         {"emptied", "hello world", 0x07, "", 0x07, "\r\x1b[K"},
         // On black a clear and the text; on another background every cell,
         // for terminals whose clear fills with their own background.
-        {"colour on black", "hello world", 0x07, "hello world", 0x0F, "\x1b[0;1;37;40m\r\x1b[Khello world"},
-        {"colour to empty on black", "hello world", 0x07, "", 0x0F, "\x1b[0;1;37;40m\r\x1b[K"},
+        {"colour on black", "hello world", 0x07, "hello world", 0x0F, "\x1b[1m\r\x1b[Khello world"},
+        {"colour to empty on black", "hello world", 0x07, "", 0x0F, "\x1b[1m\r\x1b[K"},
         {"colour", "hello world", 0x07, "hello world", 0x1E,
-         "\x1b[0;1;33;44m\r"
+         "\x1b[1;33;44m\r"
          "hello world" +
              std::string(68, ' ')},
-        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[0;1;33;44m\r" + std::string(79, ' ')},
+        {"colour to empty", "hello world", 0x07, "", 0x1E, "\x1b[1;33;44m\r" + std::string(79, ' ')},
         {"emptied on blue", "hello world", 0x1E, "", 0x1E, "\r" + std::string(11, ' ')},
+        // blanks in another foreground on the same background show the same
+        {"empty, same background", "", 0x07, "", 0x0F, ""},
     };
     for (const Case& c : cases) {
         Window w(ansi);
@@ -204,16 +206,53 @@ TEST(ShadowWindow, RedrawWritesASpaceRowAsNothingAfterTheClear) {
     w.screen->setColor(0);
     w.host.clearOutput();
     w.window->redraw();
+    // The cleared rows need no clear of their own, the blank one nothing at
+    // all; only the row in another background is cleared in it.
     EXPECT_EQ(w.host.printed,
-              "\x1b[2B\x1b[0;37;40m\x1b[K"
+              "\x1b[2B\x1b[0;37;40m"
               "first"
-              "\r\n\x1b[K"  // each next row's start by a line feed
-              "\n\x1b[0;1;33;44m"
+              "\x1b[5H"  // the blank row between left alone
+              "\x1b[1;33;44m"
               "third" +
                   std::string(74, ' '));  // blue: every cell written, none cleared
     w.host.clearOutput();
     w.window->update();
     EXPECT_EQ(w.host.wire, "") << "after redraw every row counts as shown";
+}
+
+// Over a screen that was not cleared, a redraw clears each row that shows
+// something else than blanks in its background, and only those.
+TEST(ShadowWindow, RedrawClearsWhatTheScreenStillShows) {
+    for (std::uint16_t flags : {ansi, avatar}) {
+        Window w(flags, 4);
+        Screen& s = *w.screen;
+        s.gotoXY(0, 2);
+        s.putString("stale text");
+        s.setColor(0x1F);
+        s.gotoXY(0, 3);
+        s.clearToEol();
+        s.setColor(0x07);
+        s.gotoXY(70, 5);
+        s.putString("old");
+        w.window->setRow(0, "new", 0x07);
+        w.window->setRow(1, "", 0x07);
+        w.window->setRow(2, "", 0x07);
+        w.window->setRow(3, "x", 0x07);
+        w.host.clearOutput();
+        w.window->redraw();
+        const char* shown[] = {"new", "", "", "x"};
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(w.host.console().rowText(2 + r), shown[r]) << "row " << r;
+            for (int c = 0; c < 80; ++c)
+                EXPECT_EQ(w.host.console().cell(c, 2 + r).attr & 0xF0, 0) << "row " << r << " col " << c;
+        }
+        const std::string clear = flags == ansi ? "\x1b[K" : "\x16\x07";
+        std::size_t clears = 0;
+        for (std::size_t at = w.host.printed.find(clear); at != std::string::npos;
+             at = w.host.printed.find(clear, at + 1))
+            ++clears;
+        EXPECT_EQ(clears, 3u) << "the row already blank is left alone";
+    }
 }
 
 TEST(ShadowWindow, CursorIsVisibleAfterUpdateAndRedraw) {
