@@ -298,7 +298,9 @@ void nanoStates(const Options& o, const Program& p, std::vector<StateFigure>& fi
     s->send("Thsi text is mine ");
     s->drain(500, 200);
     measureStates(o, p.name, *s,
-                  {{"search prompt (^W)", "\x17", "\x03"}, {"save question (^X)", "\x18", "\x03"}}, figures);
+                  {{"search prompt (^W)", "\x17", "\x03", "Search"},
+                   {"save question (^X)", "\x18", "\x03", "Save modified buffer"}},
+                  figures);
 }
 
 void wakeUpsInStates(const Options& o, const std::vector<Program>& list) {
