@@ -213,6 +213,7 @@ struct State {
     const char* name;
     std::string open, close;
     std::string shows = {};  // output that shows the state was reached; empty: not checked
+    std::string then = {};   // sent once it shows, to go on to the state measured; shows again
 };
 
 struct StateFigure {
@@ -228,6 +229,12 @@ void measureStates(const Options& o, const std::string& program, PtySession& s,
         s.send(st.open);
         s.drain(800, 300);
         bool reached = st.shows.empty() || s.output.find(st.shows, mark) != std::string::npos;
+        if (!st.then.empty()) {
+            mark = s.output.size();
+            s.send(st.then);
+            s.drain(800, 300);
+            reached = reached && s.output.find(st.shows, mark) != std::string::npos;
+        }
         long before = wakeUps(s.processId());
         s.pumpFor(o.stateSeconds * 1000);
         figures.push_back({program, st.name, wakeUps(s.processId()) - before, reached});
@@ -268,7 +275,17 @@ void quorvexStates(const Options& o, const Program& base, std::vector<StateFigur
                     "c",
                     "\x1b\x1b",
                     "**\x18"
-                    "B01"}},
+                    "B01"},
+                   // A sender that asked for the receiver (ZRQINIT, answered
+                   // with ZRINIT) and then stalls; its cancel ends the receive.
+                   {"file receive, upload begun, sender quiet",
+                    "\x0f"
+                    "c",
+                    std::string(8, '\x18') + std::string(8, '\x08'),
+                    "**\x18"
+                    "B01",
+                    "rz\r**\x18"
+                    "B00000000000000\r\x8a\x11"}},
                   figures);
     // Without -L: the full-quote question first, then the pane.
     fs::path node = workDir() / "asked";
