@@ -17,9 +17,9 @@
 // wake-ups over T idle seconds in each place a caller may leave it waiting
 // (the text, the menu bar, the questions, the help, the quote pane, the
 // find and spell prompts, and a file receive waiting for an upload that
-// never begins), and beside them nano's over the same T seconds at its
-// search prompt and its question before leaving a changed text.
-// --states-only measures the states alone.
+// never begins or for a sender that began and stalled), and beside them
+// nano's over the same T seconds at its search prompt and its question
+// before leaving a changed text. --states-only measures the states alone.
 #include <unistd.h>
 
 #include <algorithm>
