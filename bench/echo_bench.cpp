@@ -5,7 +5,7 @@
 // nano on an empty file of its own.
 //
 //   echo_bench [--exe PATH] [--node DIR] [--keys N] [--idle I] [--seconds S] [--sessions N]
-//              [--state-seconds T] [--no-nano]
+//              [--state-seconds T] [--states-only] [--no-nano]
 //
 // Echo latency: one key at a time, from the write on the pty's master to
 // the first byte that comes back, at 30 keys a second and at a slower 7.
@@ -15,8 +15,11 @@
 // stime from /proc/PID/stat summed over them, private memory (USS) is
 // Private_Clean + Private_Dirty of /proc/PID/smaps_rollup. States: quorvex's
 // wake-ups over T idle seconds in each place a caller may leave it waiting
-// (the text, the menu bar, the questions, the help, the quote pane and the
-// find and spell prompts).
+// (the text, the menu bar, the questions, the help, the quote pane, the
+// find and spell prompts, and a file receive waiting for an upload that
+// never begins or for a sender that began and stalled), and beside them
+// nano's over the same T seconds at its search prompt and its question
+// before leaving a changed text. --states-only measures the states alone.
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +50,7 @@ struct Options {
     int sessions = 100;
     int stateSeconds = 10;
     bool nano = true;
+    bool statesOnly = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -58,8 +62,10 @@ Options parse(int argc, char** argv) {
         std::string v = i + 1 < argc ? argv[i + 1] : "";
         if (a == "--no-nano")
             o.nano = false;
+        else if (a == "--states-only")
+            o.statesOnly = true;
         else if (a == "--exe")
-            o.exe = v, ++i;
+            o.exe = fs::absolute(v), ++i;  // the programs run in their own directories
         else if (a == "--node")
             o.node = v, nodeGiven = true, ++i;
         else if (a == "--keys")
@@ -206,28 +212,52 @@ void echoAndWakeUps(const Options& o, const Program& p) {
 struct State {
     const char* name;
     std::string open, close;
+    std::string shows = {};  // output that shows the state was reached; empty: not checked
+    std::string then = {};   // sent once it shows, to go on to the state measured; shows again
 };
 
-void measureStates(const Options& o, PtySession& s, const std::vector<State>& states) {
+struct StateFigure {
+    std::string program, state;
+    long wakeUps;
+    bool reached;
+};
+
+void measureStates(const Options& o, const std::string& program, PtySession& s,
+                   const std::vector<State>& states, std::vector<StateFigure>& figures) {
     for (const State& st : states) {
+        std::size_t mark = s.output.size();
         s.send(st.open);
         s.drain(800, 300);
+        bool reached = st.shows.empty() || s.output.find(st.shows, mark) != std::string::npos;
+        if (!st.then.empty()) {
+            mark = s.output.size();
+            s.send(st.then);
+            s.drain(800, 300);
+            reached = reached && s.output.find(st.shows, mark) != std::string::npos;
+        }
         long before = wakeUps(s.processId());
         s.pumpFor(o.stateSeconds * 1000);
-        long woke = wakeUps(s.processId()) - before;
-        std::printf("  %-28s %ld wake-ups in %d s (%.2f a second)\n", st.name, woke, o.stateSeconds,
-                    static_cast<double>(woke) / o.stateSeconds);
+        figures.push_back({program, st.name, wakeUps(s.processId()) - before, reached});
         s.send(st.close);
         s.drain(800, 300);
     }
 }
 
-void wakeUpsInStates(const Options& o, const Program& p) {
+void quorvexStates(const Options& o, const Program& base, std::vector<StateFigure>& figures) {
+    // The wait for an upload outlasts the measurement, so the receive is
+    // still waiting when it ends (the receive's own time limit is two minutes).
+    fs::path hostConfig = workDir() / "host.ini";
+    std::ofstream(hostConfig) << "RECEIVEWAIT = " << o.stateSeconds + 60 << "\n";
+    Program p = base;
+    p.argv.insert(p.argv.end() - 2, {"--host-config", hostConfig.string()});
     auto s = launch(p, 0);
-    if (!s || !waitReady(*s, p)) return;
+    if (!s || !waitReady(*s, p)) {
+        std::fprintf(stderr, "%s: no first screen\n", p.name.c_str());
+        return;
+    }
     s->send("Thsi text is mine ");
     s->drain(500, 200);
-    measureStates(o, *s,
+    measureStates(o, p.name, *s,
                   {{"text", "", ""},
                    {"menu bar", "\x0f", "\x1b"},
                    {"leave question",
@@ -237,21 +267,67 @@ void wakeUpsInStates(const Options& o, const Program& p) {
                    {"help", "\x0e", "x"},
                    {"find prompt (F3)", "\x1b[13~", "\x1b"},
                    {"replace question (F4)", "\x1b[14~text\rword\r", "\x1b"},
-                   {"spell check (F7)", "\x1b[18~", "\x1b"}});
+                   {"spell check (F7)", "\x1b[18~", "\x1b"},
+                   // Esc twice leaves a receive whose upload has not begun;
+                   // the receive program's first ZMODEM header shows it runs.
+                   {"file receive, no upload yet",
+                    "\x0f"
+                    "c",
+                    "\x1b\x1b",
+                    "**\x18"
+                    "B01"},
+                   // A sender that asked for the receiver (ZRQINIT, answered
+                   // with ZRINIT) and then stalls; its cancel ends the receive.
+                   {"file receive, upload begun, sender quiet",
+                    "\x0f"
+                    "c",
+                    std::string(8, '\x18') + std::string(8, '\x08'),
+                    "**\x18"
+                    "B01",
+                    "rz\r**\x18"
+                    "B00000000000000\r\x8a\x11"}},
+                  figures);
     // Without -L: the full-quote question first, then the pane.
     fs::path node = workDir() / "asked";
     fs::create_directories(node);
     for (const auto& e : fs::directory_iterator(workDir() / "node"))
         if (e.is_regular_file())
             fs::copy_file(e.path(), node / e.path().filename(), fs::copy_options::overwrite_existing);
-    Program asked = p;
+    Program asked = base;
     asked.argv.resize(asked.argv.size() - 2);  // no -L file
     asked.argv[3] = node.string() + "/";
     asked.dir = node.string();
     asked.ready = "";
     auto q = launch(asked, 1);
     if (!q || !waitReady(*q, asked)) return;
-    measureStates(o, *q, {{"full-quote question", "", "n"}, {"quote pane", "\x11", "\x11"}});
+    measureStates(o, p.name, *q, {{"full-quote question", "", "n"}, {"quote pane", "\x11", "\x11"}}, figures);
+}
+
+// nano's prompts, the nearest it has to the editor's questions: the search
+// prompt (Ctrl-W, left with Ctrl-C) and, once the text has changed, the
+// question before leaving (Ctrl-X, left with Ctrl-C).
+void nanoStates(const Options& o, const Program& p, std::vector<StateFigure>& figures) {
+    auto s = launch(p, 0);
+    if (!s || !waitReady(*s, p)) {
+        std::fprintf(stderr, "%s: no first screen\n", p.name.c_str());
+        return;
+    }
+    s->send("Thsi text is mine ");
+    s->drain(500, 200);
+    measureStates(o, p.name, *s,
+                  {{"search prompt (^W)", "\x17", "\x03", "Search"},
+                   {"save question (^X)", "\x18", "\x03", "Save modified buffer"}},
+                  figures);
+}
+
+void wakeUpsInStates(const Options& o, const std::vector<Program>& list) {
+    std::vector<StateFigure> figures;
+    quorvexStates(o, list.front(), figures);
+    for (std::size_t i = 1; i < list.size(); ++i) nanoStates(o, list[i], figures);
+    std::printf("  %-58s %10s %10s\n", "state", "wake-ups", "a second");
+    for (const StateFigure& f : figures)
+        std::printf("  %-58s %10ld %10.2f%s\n", (f.program + ": " + f.state).c_str(), f.wakeUps,
+                    static_cast<double>(f.wakeUps) / o.stateSeconds, f.reached ? "" : "  (not reached)");
 }
 
 double crowdCpu(std::vector<std::unique_ptr<PtySession>>& crowd) {
@@ -313,13 +389,17 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::directory_iterator(o.node))
         if (e.is_regular_file()) fs::copy_file(e.path(), workDir() / "node" / e.path().filename());
     std::vector<Program> list = programs(o);
-    std::printf("one program, keys one at a time (%d s idle):\n", o.idleSeconds);
-    for (const Program& p : list) echoAndWakeUps(o, p);
-    std::printf("quorvex in each state (%d s each):\n", o.stateSeconds);
-    wakeUpsInStates(o, list.front());
-    std::printf("%d programs side by side (%d s idle, then %d s typing):\n", o.sessions, o.seconds,
-                o.seconds);
-    for (const Program& p : list) crowd(o, p);
+    if (!o.statesOnly) {
+        std::printf("one program, keys one at a time (%d s idle):\n", o.idleSeconds);
+        for (const Program& p : list) echoAndWakeUps(o, p);
+    }
+    std::printf("wake-ups in each state, %d s each:\n", o.stateSeconds);
+    wakeUpsInStates(o, list);
+    if (!o.statesOnly) {
+        std::printf("%d programs side by side (%d s idle, then %d s typing):\n", o.sessions, o.seconds,
+                    o.seconds);
+        for (const Program& p : list) crowd(o, p);
+    }
     fs::remove_all(workDir());
     return 0;
 }

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -121,12 +123,34 @@ std::string lastWords(int child) {
     return words;
 }
 
-// Gives what is left for the caller a moment to reach them.
+// Gives what is left for the caller a moment to reach them, waking only
+// when the line takes more.
 void sendLast(int outFd, std::string& toCaller) {
-    for (int tries = 0; !toCaller.empty() && tries < 100 && sendSome(outFd, toCaller); ++tries) {
+    constexpr int lastWordsMs = 2000;
+    Clock::time_point start = Clock::now();
+    while (!toCaller.empty() && sendSome(outFd, toCaller) && !toCaller.empty()) {
+        int left = lastWordsMs - msSince(start);
         pollfd p{outFd, POLLOUT, 0};
-        if (!toCaller.empty()) ::poll(&p, 1, 20);
+        if (left <= 0 || ::poll(&p, 1, left) == 0) return;
     }
+}
+
+// Without a descriptor for the program's end (a kernel before pidfd_open),
+// the relay asks after it this often; more often once the program has
+// closed its line, which it mostly does on its way out.
+constexpr int childCheckMs = 1000;
+constexpr int closedChildCheckMs = 20;
+
+// The program's end as a descriptor that becomes readable when it ends,
+// however it ends and whatever it did with its line; -1 where the kernel
+// has none to give.
+int endDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 }  // namespace
@@ -190,6 +214,17 @@ bool FileReceiver::finished(int status) {
     return false;
 }
 
+int FileReceiver::untilNextLimit(int elapsedMs, int quietMs, UploadWatch::State upload,
+                                 bool childOpen) const {
+    int next = timeLimitMs - elapsedMs;
+    if (upload == UploadWatch::State::waiting) {
+        next = std::min(next, uploadWaitMs - elapsedMs);
+        if (idleLimitMs > 0) next = std::min(next, idleLimitMs - quietMs);
+    }
+    if (childEnd < 0) next = std::min(next, childOpen ? childCheckMs : closedChildCheckMs);
+    return std::max(next, 0);
+}
+
 const char* FileReceiver::leaveReason(int elapsedMs, int quietMs, UploadWatch::State upload) {
     if (elapsedMs >= timeLimitMs) return "receive program took too long";
     if (upload == UploadWatch::State::waiting && idleLimitMs > 0 && quietMs >= idleLimitMs) {
@@ -206,7 +241,7 @@ void FileReceiver::stopSender(int inFd, int outFd) {
     sendSome(outFd, abort);
     Clock::time_point start = Clock::now(), cancelled = start, heard = start;
     while (msSince(heard) < senderQuietMs && msSince(start) < drainLimitMs) {
-        pollfd p[2] = {{inFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        pollfd p[2] = {{inFd, POLLIN, 0}, {stopRequested ? stopFd : -1, POLLIN, 0}};
         ::poll(p, 2, senderQuietMs - msSince(heard) + 1);
         if ((p[1].revents & POLLIN) && stopRequested && stopRequested()) return;
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -225,17 +260,30 @@ void FileReceiver::stopSender(int inFd, int outFd) {
 
 void FileReceiver::endChild(pid_t pid) {
     // A moment to end cleanly (and tell the sender), then no more.
+    constexpr int cleanEndMs = 500;
     ::kill(pid, SIGTERM);
-    for (int waited = 0; waited < 500; waited += 10) {
+    if (childEnd >= 0) {
+        pollfd p{childEnd, POLLIN, 0};
+        Clock::time_point start = Clock::now();
+        for (int left = cleanEndMs; left > 0; left = cleanEndMs - msSince(start)) {
+            int n = ::poll(&p, 1, left);
+            if (n > 0 || (n < 0 && errno != EINTR)) break;
+        }
         if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-        ::poll(nullptr, 0, 10);
+    } else {
+        for (int waited = 0; waited < cleanEndMs; waited += 10) {
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+            ::poll(nullptr, 0, 10);
+        }
     }
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 // Copies bytes both ways until the program ends, watching the caller's
-// side until the upload begins, the clock and the stop descriptor.
+// side until the upload begins, the clock and the stop descriptor. It
+// sleeps until one of them has something or the next limit falls due: a
+// caller who has not begun the upload costs no wake-ups while waiting.
 bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
     Clock::time_point start = Clock::now(), heard = start - std::chrono::milliseconds(quietBeforeMs);
     UploadWatch watch;
@@ -261,12 +309,16 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
             }
             return false;
         }
-        pollfd p[4] = {{callerOpen && toChild.empty() ? inFd : -1, POLLIN, 0},
-                       {child, static_cast<short>(childOpen && toCaller.empty() ? POLLIN : 0), 0},
+        // A descriptor is watched only for what is wanted of it now: one
+        // that has hung up would otherwise wake the relay again and again.
+        short fromChild = static_cast<short>((childOpen && toCaller.empty() ? POLLIN : 0) |
+                                             (toChild.empty() ? 0 : POLLOUT));
+        pollfd p[5] = {{callerOpen && toChild.empty() ? inFd : -1, POLLIN, 0},
+                       {fromChild != 0 ? child : -1, fromChild, 0},
                        {toCaller.empty() ? -1 : outFd, POLLOUT, 0},
-                       {stopFd, POLLIN, 0}};
-        if (!toChild.empty()) p[1].events |= POLLOUT;
-        ::poll(p, 4, 20);
+                       {stopRequested ? stopFd : -1, POLLIN, 0},
+                       {childEnd, POLLIN, 0}};
+        ::poll(p, 5, untilNextLimit(msSince(start), msSince(heard), watch.state(), childOpen));
         if ((p[3].revents & POLLIN) && stopRequested && stopRequested()) {
             endChild(pid);
             problem = "ended by the host";
@@ -290,8 +342,8 @@ bool FileReceiver::relay(pid_t pid, int child, int inFd, int outFd) {
             if (!takeSome(child, raw)) childOpen = false;
             childToLine(raw, toCaller);
         }
-        if (!toChild.empty() && (p[1].revents & POLLOUT)) {
-            sendSome(child, toChild);
+        if (!toChild.empty() && (p[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            if (!sendSome(child, toChild)) toChild.clear();  // the program reads no more
             if (toChild.empty() && !callerOpen) ::shutdown(child, SHUT_WR);
         }
         if (p[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
@@ -376,10 +428,14 @@ bool FileReceiver::receive(const Request& request, int inFd, int outFd) {
     ::close(pair[1]);
     ::fcntl(pair[0], F_SETFL, ::fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     std::uint64_t size = 0;
-    if (pid < 0)
+    if (pid < 0) {
         problem = "cannot start the receive program";
-    else
+    } else {
+        childEnd = endDescriptor(pid);
         ok = relay(pid, pair[0], inFd, outFd) && takeFile(dir, request.target, size);
+        if (childEnd >= 0) ::close(childEnd);
+        childEnd = -1;
+    }
     ::close(pair[0]);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -70,6 +70,9 @@ private:
     bool finished(int status);
     void stopSender(int inFd, int outFd);
     const char* leaveReason(int elapsedMs, int quietMs, UploadWatch::State upload);
+    // Milliseconds the relay may sleep before a limit falls due (or, with
+    // no descriptor for the program's end, before it asks after it).
+    int untilNextLimit(int elapsedMs, int quietMs, UploadWatch::State upload, bool childOpen) const;
     void endChild(pid_t pid);
     bool takeFile(const std::string& dir, const std::string& target, std::uint64_t& size);
     bool writeLog(const std::string& log, const char* tag, const std::string& target, std::uint64_t size);
@@ -77,4 +80,5 @@ private:
     std::vector<std::string> argv;
     std::string problem;
     Failure failed = Failure::none;
+    int childEnd = -1;  // readable once the program has ended; -1: none to be had
 };

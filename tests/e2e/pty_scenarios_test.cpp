@@ -758,6 +758,38 @@ TEST(PtySession, IdleLimitEndsTheSessionWhileTheReceiveWaits) {
     EXPECT_NE(log.find("No key for too long"), std::string::npos) << log;
 }
 
+// A "Name:   value" line of /proc/PID/status, -1 when there is none.
+long statusField(pid_t pid, const std::string& name) {
+    std::istringstream status(procFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, name.size(), name) == 0) return std::atol(line.c_str() + name.size());
+    return -1;
+}
+
+// While the receive waits for an upload, the editor sleeps until a key, the
+// receive program or a limit: two quiet seconds cost it a few wake-ups (the
+// program greets the caller again every ten), not one every few
+// milliseconds.
+TEST(PtySession, TheEditorSleepsWhileTheReceiveWaits) {
+    if (!onPath("rz")) GTEST_SKIP() << "lrzsz is not installed";
+    EditorSession s;
+    ASSERT_NO_FATAL_FAILURE(startWithReceiveWait(s, "600"));
+    ASSERT_NO_FATAL_FAILURE(openReceive(s));
+    s.settle();
+    long before = statusField(s.processId(), "voluntary_ctxt_switches:");
+    ASSERT_GE(before, 0);
+    s.pumpFor(2000);
+    long woke = statusField(s.processId(), "voluntary_ctxt_switches:") - before;
+    EXPECT_LT(woke, 10);
+    s.send("\x1b\x1b");
+    ASSERT_TRUE(s.waitFor([](const CallerScreen& screen) {
+        return screen.row(statusRow).find("Ctrl-X") == std::string::npos;
+    })) << s.dump();
+    s.send("\x1a");
+    ASSERT_TRUE(s.waitExit(3000)) << s.dump();
+    EXPECT_TRUE(exitedCleanly(s));
+}
+
 // The caller may leave the receive before an upload begins; the keys that
 // do it are the receive's, not the editor's, and the text is as it was.
 struct LeaveCase {

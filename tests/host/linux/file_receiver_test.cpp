@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -219,6 +220,60 @@ TEST_F(FileReceiverTest, TheReceiveIsLeftWithoutWaitingForTheProgram) {
     ::close(stop[1]);
     // The sender is told the receiver gave up.
     EXPECT_NE(childOutput().find("\x18\x18\x18\x18\x18\x18\x18\x18"), std::string::npos);
+}
+
+// This thread's sleeps (voluntary context switches) and processor time.
+struct ThreadUse {
+    long sleeps;
+    long cpuMs;
+};
+ThreadUse threadUse() {
+    rusage u{};
+    ::getrusage(RUSAGE_THREAD, &u);
+    long us = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+    return {u.ru_nvcsw, us / 1000};
+}
+
+// While nothing happens the receive sleeps until the next limit, a key, the
+// program's output or its end: a second and a half of waiting costs a few
+// wake-ups, not one every few milliseconds, and no spinning either.
+TEST_F(FileReceiverTest, AReceiveWithNothingToDoSleeps) {
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        std::string callerSends;
+        int timeLimitMs, uploadWaitMs, idleLimitMs;
+        const char* why;
+    } cases[] = {
+        {"WaitingForTheUpload", {"sleep", "60"}, "", 600000, 1500, 0, "no upload began"},
+        {"CallerIdle", {"sleep", "60"}, "", 600000, 600000, 1500, "no key for too long"},
+        {"UploadBegunThenQuiet", {"sleep", "60"}, "**", 1500, 600000, 0, "receive program took too long"},
+        // The line closes at once, the program ends a second later: its end
+        // is seen without the time limit.
+        {"ProgramLeftItsLine",
+         {"sh", "-c", "exec 0<&- 1>&-; sleep 1"},
+         "",
+         5000,
+         600000,
+         0,
+         "nothing received"},
+    };
+    for (const auto& c : cases) {
+        FileReceiver r(c.command);
+        r.timeLimitMs = c.timeLimitMs;
+        r.uploadWaitMs = c.uploadWaitMs;
+        r.idleLimitMs = c.idleLimitMs;
+        if (!c.callerSends.empty()) {
+            ASSERT_EQ(::write(toChild[1], c.callerSends.data(), c.callerSends.size()),
+                      static_cast<ssize_t>(c.callerSends.size()));
+        }
+        ThreadUse before = threadUse();
+        EXPECT_FALSE(receive(r)) << c.name;
+        ThreadUse after = threadUse();
+        EXPECT_EQ(r.why(), c.why) << c.name;
+        EXPECT_LT(after.sleeps - before.sleeps, 10) << c.name;
+        EXPECT_LT(after.cpuMs - before.cpuMs, 250) << c.name;
+    }
 }
 
 // On a raw telnet line the program sees the file's bytes, not the
