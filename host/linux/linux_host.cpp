@@ -199,9 +199,12 @@ void LinuxHost::sendToLine(const char* bytes, std::size_t n) {
         bytes = encoded.data();
         n = encoded.size();
     }
-    if (telnet && std::memchr(bytes, TelnetFilter::IAC, n) != nullptr) {  // a 255 is rare
+    // A 255 is rare, a bare carriage return common: the screen's moves to
+    // a row's start.
+    if (telnet &&
+        (std::memchr(bytes, TelnetFilter::IAC, n) != nullptr || std::memchr(bytes, '\r', n) != nullptr)) {
         escaped.clear();
-        TelnetFilter::escape(bytes, n, escaped);
+        TelnetFilter::escapeText(bytes, n, escaped);
         bytes = escaped.data();
         n = escaped.size();
     }

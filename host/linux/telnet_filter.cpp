@@ -106,6 +106,14 @@ std::string TelnetFilter::releaseOptions() {
     return std::string{char(IAC), char(DONT), char(optNaws)};
 }
 
+void TelnetFilter::escapeText(const char* bytes, std::size_t n, std::string& out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(bytes[i]);
+        if (static_cast<std::uint8_t>(bytes[i]) == IAC) out.push_back(bytes[i]);
+        if (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n')) out.push_back('\0');
+    }
+}
+
 void TelnetFilter::escape(const char* bytes, std::size_t n, std::string& out) {
     for (std::size_t i = 0; i < n; ++i) {
         out.push_back(bytes[i]);

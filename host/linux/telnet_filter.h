@@ -38,6 +38,10 @@ public:
 
     // Appends bytes for the line with every 255 doubled.
     static void escape(const char* bytes, std::size_t n, std::string& out);
+    // The same for the screen's text, where a carriage return that no line
+    // feed follows goes out as CR NUL, the bare return of a telnet line
+    // that is not in binary mode (and a NUL that any terminal ignores).
+    static void escapeText(const char* bytes, std::size_t n, std::string& out);
 
 private:
     enum class State : std::uint8_t { data, command, option, sub, subCommand };

@@ -159,4 +159,23 @@ TEST(TelnetFilter, OutputDoublesEvery255) {
     }
 }
 
+TEST(TelnetFilter, ScreenTextSendsABareReturnAsCrNul) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"\r\x1b[K", std::string("\r\0\x1b[K", 5)}, {"\r\n", "\r\n"},  // a new line stays as it is
+        {"ab\r", std::string("ab\r\0", 4)},                            // the write's last byte
+        {"\r\r\n", std::string("\r\0\r\n", 4)},                        // only the return a line feed follows
+        {"\xFF\r", std::string("\xFF\xFF\r\0", 4)},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        TelnetFilter::escapeText(c.in.data(), c.in.size(), out);
+        EXPECT_EQ(out, c.out);
+    }
+    std::string binary;
+    TelnetFilter::escape("\r", 1, binary);
+    EXPECT_EQ(binary, "\r") << "a transfer's bytes keep their returns";
+}
+
 }  // namespace
