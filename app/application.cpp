@@ -363,6 +363,14 @@ void Application::followScreenSize() {
     fullRedraw = true;
 }
 
+bool Application::followScreenSizeNow() {
+    if (HostScreenChanges() == screenChanges) return false;
+    followScreenSize();
+    if (!fullRedraw) return false;
+    repaintAll();
+    return true;
+}
+
 void Application::repaintAll() {
     // Colour 0 makes the driver forget its colour, so the next one goes out.
     theScreen->setColor(0);

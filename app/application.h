@@ -40,6 +40,11 @@ public:
     // for this editor's own when the BBS hands it back.
     bool saveMessage(const char* path, bool draft = false);
     bool promptFileName();
+    // A new screen size the host took while the bottom row is lent (to a
+    // question, the menu bar, a prompt) is followed at once, as the main
+    // loop would: laid out and repainted; true when it was, and the row is
+    // to draw what it showed again.
+    bool followScreenSizeNow();
     // The caller was lost: the caller's own text goes to the save file as a
     // draft for the BBS; never the message answered, never a full quote
     // left as it came.

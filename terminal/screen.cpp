@@ -33,9 +33,18 @@ std::uint8_t Screen::chooseKind() {
     return kindAnsi;
 }
 
+// Nothing is said to the caller of a screen too low: drawn on the layout
+// kept, it shows what fits, and the next size that fits repaints it whole.
 bool Screen::relayout() {
     Layout next = Layout::fromHost();
-    if (next == current) return false;
+    if (next.cramped && !current.cramped) {
+        Console& console = HostConsole();
+        if (console.rows() < current.consoleRows) console.resize(current.consoleRows);
+        squeezed = true;
+        return false;
+    }
+    if (next == current && !squeezed) return false;
+    squeezed = false;
     current = next;
     local->follow(current);
     return true;

@@ -54,7 +54,10 @@ public:
     const Layout& layout() const { return current; }
     std::uint8_t rows() const { return current.rows; }
     // Takes the layout the host's screen and the settings give now; true
-    // when it differs from the one in force (the screen must be repainted).
+    // when the screen must be repainted: the layout changed, or the screen
+    // comes back to it after a size too low for it. A screen too low keeps
+    // the layout in force (once one fitted), and the console the rows it
+    // draws on.
     bool relayout();
 
     std::unique_ptr<LocalScreen> local;
@@ -66,6 +69,7 @@ private:
     static std::uint8_t chooseKind();
 
     Layout current;
+    bool squeezed = false;  // a size too low came since the layout was drawn
     char text[textCapacity] = {};
 };
 
