@@ -71,11 +71,11 @@ bool BottomRow::fetchKey() {
 }
 
 // A size taken but not yet followed may have cut the old row off the
-// console: the last look then stands.
+// console, and one too low leaves it blank: the last look then stands.
 void BottomRow::keepShown() {
     const Console& console = HostConsole();
     std::uint8_t row = rowIndex();
-    if (row >= console.rows()) return;
+    if (row >= console.rows() || theScreen->squeezedOut()) return;
     for (std::size_t col = 0; col < shown.size(); ++col)
         shown[col] = console.cell(static_cast<int>(col), row);
     shownColor = theScreen->getColor();

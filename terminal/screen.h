@@ -59,6 +59,9 @@ public:
     // the layout in force (once one fitted), and the console the rows it
     // draws on.
     bool relayout();
+    // A size too low holds the layout: the console shows the caller's
+    // small screen, not the layout, until a size that fits repaints it.
+    bool squeezedOut() const { return squeezed; }
 
     std::unique_ptr<LocalScreen> local;
     std::unique_ptr<Terminal> terminal;  // null only when it could not be allocated
