@@ -339,6 +339,9 @@ void Application::run() {
 // nothing of its own falls due at all.
 std::int32_t Application::idleTicks() const {
     if (fullRedraw || statusDirty || theStatusLine->overwritten || pendingPos != noPending) return 0;
+    // A size the host took while reading for a key (a telnet window
+    // report comes with the caller's bytes) is followed before any sleep.
+    if (HostScreenChanges() != screenChanges) return 0;
     std::int32_t status = theSettings->stopBanner ? -1 : theStatusLine->ticksUntilDue();
     std::int32_t idle = idleWarning.ticksUntilDue();
     if (status < 0) return idle;
