@@ -40,11 +40,6 @@ public:
     // for this editor's own when the BBS hands it back.
     bool saveMessage(const char* path, bool draft = false);
     bool promptFileName();
-    // A new screen size the host took while the bottom row is lent (to a
-    // question, the menu bar, a prompt) is followed at once, as the main
-    // loop would: laid out and repainted; true when it was, and the row is
-    // to draw what it showed again.
-    bool followScreenSizeNow();
     // The caller was lost: the caller's own text goes to the save file as a
     // draft for the BBS; never the message answered, never a full quote
     // left as it came.
@@ -103,9 +98,8 @@ private:
     // The text as start-up left it, to tell the caller's changes from it.
     std::string initialText;
     int pendingPos = noPending;
-    std::uint32_t screenChanges = 0;  // the host's count the layout follows
-    IdleWarning idleWarning;          // on the status line
-    FindReplace search;               // F3, F4
+    IdleWarning idleWarning;  // on the status line
+    FindReplace search;       // F3, F4
 };
 
 // The one Application, null outside a run.

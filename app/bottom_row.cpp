@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/application.h"
 #include "app/idle_warning.h"
+#include "app/screen_follower.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -86,7 +86,8 @@ void BottomRow::keepShown() {
 // row gives it back to; a cursor that stood on the row goes to the same
 // column of the new one, and what is typed next comes in the row's colour.
 void BottomRow::followScreenSize() {
-    if (theApplication == nullptr || !theApplication->followScreenSizeNow()) return;
+    if (!ScreenFollower::follow()) return;
+    ScreenFollower::repaint();
     if (restoreCursor) savedCursor.read();
     draw(shown);
     theScreen->setColor(shownColor);

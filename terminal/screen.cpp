@@ -14,7 +14,8 @@
 
 Screen* theScreen = nullptr;
 
-Screen::Screen(const Layout& layout) : local(new LocalScreen), current(layout) {
+Screen::Screen(const Layout& layout)
+    : local(new LocalScreen), current(layout), followedChanges(HostScreenChanges()) {
     local->follow(current);
     terminalKind = chooseKind();
     if (terminalKind == kindAvatar)
@@ -31,6 +32,14 @@ std::uint8_t Screen::chooseKind() {
     if (host.userFlags & (HostValues::flagAvatar | HostValues::flagAvatarPlus)) return kindAvatar;
     if ((host.userFlags & HostValues::flagAnsi) == 0) host.userFlags |= HostValues::flagAnsi;
     return kindAnsi;
+}
+
+bool Screen::sizeChanged() const { return HostScreenChanges() != followedChanges; }
+
+bool Screen::followHost() {
+    if (!sizeChanged()) return false;
+    followedChanges = HostScreenChanges();
+    return relayout();
 }
 
 // Nothing is said to the caller of a screen too low: drawn on the layout

@@ -59,6 +59,12 @@ public:
     // the layout in force (once one fitted), and the console the rows it
     // draws on.
     bool relayout();
+    // The host counts its changes of screen size: true when one came that
+    // the layout has not followed yet.
+    bool sizeChanged() const;
+    // Follows the host's count: the layout taken again when it moved; true
+    // when the screen must be repainted.
+    bool followHost();
     // A size too low holds the layout: the console shows the caller's
     // small screen, not the layout, until a size that fits repaints it.
     bool squeezedOut() const { return squeezed; }
@@ -72,7 +78,8 @@ private:
     static std::uint8_t chooseKind();
 
     Layout current;
-    bool squeezed = false;  // a size too low came since the layout was drawn
+    std::uint32_t followedChanges;  // the host's count the layout follows
+    bool squeezed = false;          // a size too low came since the layout was drawn
     char text[textCapacity] = {};
 };
 
