@@ -5,6 +5,7 @@
 // after each resize saved as typed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,10 +49,13 @@ struct Line {
     int rowsBelowEditor = 0;  // the sysop's bar under the editor's last row
 };
 
+enum class Side : std::uint8_t { telnetCaller, sysop, ptyCaller };
+
 struct WindowCase {
     const char* name;
-    bool sysop;              // the sysop's terminal (--local), else a telnet caller
-    std::vector<int> sizes;  // at start, then in the text, then with the menu bar open
+    Side side;               // a telnet caller on a socket, the sysop (--local) or a caller on a pty
+    std::vector<int> sizes;  // the terminal at start, then in the text, then with the menu bar open
+    int startBottom;         // the bottom row at start
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
@@ -60,9 +64,12 @@ class WindowResize : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
         const WindowCase& c = GetParam();
-        if (c.sysop) {
-            session = std::make_unique<EditorSession>(CallerScreen::Kind::utf8, c.sizes[0]);
-            ASSERT_TRUE(session->start({"--local"}));
+        if (c.side != Side::telnetCaller) {
+            bool sysop = c.side == Side::sysop;
+            session = std::make_unique<EditorSession>(
+                sysop ? CallerScreen::Kind::utf8 : CallerScreen::Kind::ansi437, c.sizes[0]);
+            ASSERT_TRUE(session->start(sysop ? std::vector<std::string>{"--local"}
+                                             : std::vector<std::string>{"--emulation", "ansi"}));
             line = {[this](const std::string& b) { session->send(b); },
                     [this](const std::function<bool(const CallerScreen&)>& p) { return session->waitFor(p); },
                     [this](int rows) { return session->resize(rows); },
@@ -70,7 +77,7 @@ protected:
                     [this] { return session->dump(); },
                     [this] { return session->waitExit(4000) && exitedCleanly(*session); },
                     [this] { return session->fileBytes("MSGTMP"); },
-                    1};
+                    sysop ? 1 : 0};
             return;
         }
         dir = freshDir("quorvex-resize-");
@@ -118,7 +125,7 @@ protected:
 
 TEST_P(WindowResize, ReLaysTheScreenAndKeepsTheText) {
     const std::vector<int>& sizes = GetParam().sizes;
-    int bottom = bottomOf(sizes[0]);
+    int bottom = GetParam().startBottom;
     ASSERT_TRUE(waitForText(bottom, languageText(9))) << line.dump();
     line.send(languageText(2).substr(0, 1));  // no: the message goes to the pane
     ASSERT_TRUE(waitForStatusOn(bottom)) << line.dump();
@@ -164,8 +171,12 @@ TEST_P(WindowResize, ReLaysTheScreenAndKeepsTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowResize,
-                         ::testing::Values(WindowCase{"TelnetCaller", false, {40, 45, 20}},
-                                           WindowCase{"SysopConsole", true, {30, 45, 20}}),
+                         ::testing::Values(WindowCase{"TelnetCaller", Side::telnetCaller, {40, 45, 20}, 39},
+                                           // The sysop's bar takes the terminal's last row.
+                                           WindowCase{"SysopConsole", Side::sysop, {30, 45, 20}, 28},
+                                           // The BBS's pty at start says nothing of the
+                                           // caller's screen (24 lines); a resize does.
+                                           WindowCase{"CallerOnAPty", Side::ptyCaller, {30, 45, 20}, 23}),
                          caseName);
 
 }  // namespace
