@@ -320,13 +320,16 @@ std::int32_t LinuxHost::idleTicksLeft() {
 }
 
 // Before any sleep: what signals said, the end, the sysop's view, and the
-// output sent. False when input already waits: no sleep then.
+// output sent. False when input already waits, or a resize taken here is
+// the editor's to follow: no sleep then (the signal is read, so it would
+// not wake the sleep).
 bool LinuxHost::readyToSleep() {
+    std::uint32_t resizesBefore = screenResizes();
     takeSignals();
     checkEnd(true);
     drawLocal();
     line.flush(signals.fd());
-    return !inputWaiting();
+    return !inputWaiting() && screenResizes() == resizesBefore;
 }
 
 void LinuxHost::releaseTimeSlice() {

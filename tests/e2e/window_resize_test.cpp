@@ -113,8 +113,21 @@ protected:
         return line.waitFor(
             [&](const CallerScreen& s) { return s.row(row).find(text) != std::string::npos; });
     }
+    // The status line on row, and below it the sysop's bar when there is one.
+    bool statusOn(const CallerScreen& s, int row) const {
+        return showsStatusLine(s.row(row)) &&
+               (line.rowsBelowEditor == 0 || s.row(row + 1).find("(no name)") != std::string::npos);
+    }
     bool waitForStatusOn(int row) {
-        return line.waitFor([&](const CallerScreen& s) { return showsStatusLine(s.row(row)); });
+        return line.waitFor([&](const CallerScreen& s) { return statusOn(s, row); });
+    }
+    // The row shows text, the cursor at its end (the sysop's view sends the
+    // cells before the cursor).
+    bool typedAt(int row, const std::string& text) {
+        return line.waitFor([&](const CallerScreen& s) {
+            return s.row(row) == text && s.cursorRow() == row &&
+                   s.cursorCol() == static_cast<int>(text.size());
+        });
     }
 
     std::unique_ptr<EditorSession> session;
@@ -140,13 +153,11 @@ TEST_P(WindowResize, ReLaysTheScreenAndKeepsTheText) {
     ASSERT_TRUE(line.resize(sizes[1]));
     bottom = bottomOf(sizes[1]);
     ASSERT_TRUE(line.waitFor([&](const CallerScreen& s) {
-        return showsStatusLine(s.row(bottom)) && onlyRowWith(s, paneTitle) > title &&
-               s.row(firstTextRow) == "One.";
+        return statusOn(s, bottom) && onlyRowWith(s, paneTitle) > title && s.row(firstTextRow) == "One.";
     })) << line.dump();
     title = onlyRowWith(line.screen(), paneTitle);
     line.send(" Two.");
-    ASSERT_TRUE(waitForText(firstTextRow, "One. Two.")) << line.dump();
-    EXPECT_EQ(line.screen().cursorRow(), firstTextRow);
+    ASSERT_TRUE(typedAt(firstTextRow, "One. Two.")) << line.dump();
 
     // The menu bar open: drawn again on the new last row, and it still
     // answers (Ctrl-O closes it).
@@ -162,8 +173,7 @@ TEST_P(WindowResize, ReLaysTheScreenAndKeepsTheText) {
     line.send("\x0f");
     ASSERT_TRUE(waitForStatusOn(bottom)) << line.dump();
     line.send(" Three.");
-    ASSERT_TRUE(waitForText(firstTextRow, "One. Two. Three.")) << line.dump();
-    EXPECT_EQ(line.screen().cursorRow(), firstTextRow);
+    ASSERT_TRUE(typedAt(firstTextRow, "One. Two. Three.")) << line.dump();
 
     line.send("\x1a");
     ASSERT_TRUE(line.waitExit()) << line.dump();

@@ -165,6 +165,8 @@ struct TerminalResize {
     int consoleRows, screenLength;  // afterwards
 };
 
+void PrintTo(const TerminalResize& c, std::ostream* os) { *os << c.name; }
+
 class TerminalResizeTest : public LinuxHostTest, public ::testing::WithParamInterface<TerminalResize> {
 protected:
     void TearDown() override {
@@ -212,7 +214,11 @@ TEST_P(TerminalResizeTest, SizesTheScreenItBelongsTo) {
     EXPECT_EQ(HostData().screenLength, c.startLength);
     ASSERT_TRUE(setRows(c.newRows));
     ::kill(::getpid(), SIGWINCH);
-    EXPECT_EQ(HostGetKey(), 0);
+    // Taken as the editor goes to sleep, the resize is the editor's to
+    // follow first: no sleep (the signal read would not wake it).
+    std::int32_t before = HostTickCount();
+    HostIdleWait(91);
+    EXPECT_LT(HostTickCount() - before, 91) << "slept over the resize";
     drain();
     EXPECT_EQ(HostScreenChanges(), 1u);
     EXPECT_EQ(host.console().rows(), c.consoleRows);
