@@ -71,6 +71,8 @@ bool LinuxHost::start(std::string& error) {
         std::string s = view->begin();
         line.write(s.data(), s.size());
         fitLocalView();
+    } else {
+        lineRows = lineTerminalRows();
     }
     noteKey();
     started = true;
@@ -173,9 +175,17 @@ void LinuxHost::windowChanged() {
 // A telnet line tells by report. On a terminal line a change of its size
 // is the caller's window changed (an SSH session's); its size at start is
 // not taken, since a BBS's pty often has a fixed size that says nothing of
-// the caller's screen.
-int LinuxHost::callerWindowRows() const {
+// the caller's screen, and a SIGWINCH that leaves it as it was came from
+// another terminal (the one the BBS runs in).
+int LinuxHost::callerWindowRows() {
     if (telnet) return telnetFilter.windowRows();
+    int rows = lineTerminalRows();
+    if (rows == lineRows) return 0;
+    lineRows = rows;
+    return rows;
+}
+
+int LinuxHost::lineTerminalRows() const {
     winsize window{};
     if (::isatty(line.outFd()) == 1 && ::ioctl(line.outFd(), TIOCGWINSZ, &window) == 0) return window.ws_row;
     return 0;

@@ -103,7 +103,8 @@ private:
     void filterArrived();
     // A size changed: the caller's window report or the terminal's resize.
     void windowChanged();
-    int callerWindowRows() const;  // 0 when the line does not tell
+    int callerWindowRows();        // 0 when the line does not tell
+    int lineTerminalRows() const;  // the caller's terminal line's rows; 0: not a terminal
     bool lineDataWaiting() const { return lineDataHead < lineData.size(); }
     void sendToLine(const char* bytes, std::size_t n);
     void drawLocal();
@@ -117,6 +118,7 @@ private:
     TerminalKeys keys;
     std::unique_ptr<LocalView> view;
     int terminalRows = 0;  // the sysop's terminal's height; 0: not known
+    int lineRows = 0;      // a caller's terminal line's rows when last looked at
     // Reads the sysop's terminal's height and fits the console, the
     // screen length and the view to it.
     void fitLocalView();

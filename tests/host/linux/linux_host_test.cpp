@@ -240,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalResize{"CallerTerminal", LinuxHost::Mode::caller, true, true, 0, 25, 24, 40, 41, 40},
         TerminalResize{"CallerTerminalWithinRows", LinuxHost::Mode::caller, true, true, 30, 25, 24, 40, 30,
                        40},
+        // A SIGWINCH of another terminal's: the caller's is as it was.
+        TerminalResize{"CallerTerminalAsItWas", LinuxHost::Mode::caller, true, true, 0, 25, 24, 30, 25, 24},
         TerminalResize{"CallerFixedLength", LinuxHost::Mode::caller, true, false, 0, 25, 24, 40, 25, 24},
         TerminalResize{"CallerOnASocket", LinuxHost::Mode::caller, false, true, 0, 25, 24, 40, 25, 24}),
     [](const auto& test) { return std::string(test.param.name); });
