@@ -389,6 +389,7 @@ struct OpenState {
     std::string shown;   // on the bottom row meanwhile
     std::string answer;  // at tick 40, up to the save
     std::string saved;
+    bool sysop = false;  // the sysop, who may import a file
 };
 
 struct NewSize {
@@ -424,6 +425,8 @@ const OpenState openStates[] = {
      "ab\rcd\r",
      "[Y]es [N]o [A]ll", "yX\x1a", "First line\r\ncdX"},
     {"NoHelpMessage", false, "First line\rab", "\x0e", "No help available", " X\x1a", "First line\r\nabX"},
+    {"FileNamePrompt", false, "First line\rab", "\x0fiim", "File name:im", "p.txt\rX\x1a",
+     "First line\r\nabXImported\r\n", true},
 };
 
 const NewSize newSizes[] = {{"Taller", 40, 0, 39}, {"Lower", 15, 0, 14}, {"TooLowAndBack", 6, 24, 23}};
@@ -442,6 +445,8 @@ TEST_P(ResizeTest, TheOpenRowMovesToTheNewLastRowAndStillAnswers) {
     const NewSize& size = GetParam().size;
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\nSTOPBANNER = ON\n[TEXTWINDOW]\nROW = 4\n");
     if (c.reply) put("sys/MSGTMP", "Quoted line\n");
+    put("imp.txt", "Imported\n");
+    if (c.sysop) host.values.userName = host.values.sysopName;
     host.typeCaller(c.typed, 2);
     host.typeCaller(c.opens, 10);
     struct Look {
