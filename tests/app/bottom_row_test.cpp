@@ -425,6 +425,7 @@ const OpenState openStates[] = {
      "ab\rcd\r",
      "[Y]es [N]o [A]ll", "yX\x1a", "First line\r\ncdX"},
     {"NoHelpMessage", false, "First line\rab", "\x0e", "No help available", " X\x1a", "First line\r\nabX"},
+    {"SpellCheckSuggestions", false, "First line\rab", "\x1b[18~", "1 abc", "1X\x1a", "First line\r\nabcX"},
     {"FileNamePrompt", false, "First line\rab", "\x0fiim", "File name:im", "p.txt\rX\x1a",
      "First line\r\nabXImported\r\n", true},
 };
@@ -446,6 +447,7 @@ TEST_P(ResizeTest, TheOpenRowMovesToTheNewLastRowAndStillAnswers) {
     ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\nSTOPBANNER = ON\n[TEXTWINDOW]\nROW = 4\n");
     if (c.reply) put("sys/MSGTMP", "Quoted line\n");
     put("imp.txt", "Imported\n");
+    host.dictionaries["en_US"] = {{"first", "line"}, {{"ab", {"abc"}}}};
     if (c.sysop) host.values.userName = host.values.sysopName;
     host.typeCaller(c.typed, 2);
     host.typeCaller(c.opens, 10);
