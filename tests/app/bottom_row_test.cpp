@@ -453,7 +453,7 @@ TEST_P(ResizeTest, TheOpenRowMovesToTheNewLastRowAndStillAnswers) {
     host.typeCaller(c.opens, 10);
     struct Look {
         int rows = 0, cursorCol = -1, cursorRow = -1;
-        std::string bottom, cursorRowText, oldBottom;
+        std::string bottom, cursorRowText;
         std::size_t sent = 0;
         int bottomAt = -1;  // the one row that shows the open row's text
     };
@@ -461,13 +461,12 @@ TEST_P(ResizeTest, TheOpenRowMovesToTheNewLastRowAndStillAnswers) {
         Look l;
         l.rows = host.console().rows();
         l.bottom = row(bottom);
-        l.oldBottom = row(23);
         l.cursorCol = host.console().cursorCol();
         l.cursorRow = host.console().cursorRow();
         l.cursorRowText = row(l.cursorRow);
         l.sent = host.wire.size();
         for (int r = 0; r < l.rows; ++r)
-            if (row(r).find(c.shown) != std::string::npos) l.bottomAt = l.bottomAt < 0 ? r : -2;
+            if (row(r).find(c.shown) != std::string::npos) l.bottomAt = l.bottomAt == -1 ? r : -2;
         return l;
     };
     Look before, tooLow, after;

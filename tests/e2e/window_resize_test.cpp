@@ -31,10 +31,13 @@ bool showsStatusLine(const std::string& row) {
 
 // The one row that shows text, -1 when none or more than one does.
 int onlyRowWith(const CallerScreen& screen, const std::string& text) {
-    int found = -1;
+    int found = -1, rows = 0;
     for (int r = 0; r < screen.rows(); ++r)
-        if (screen.row(r).find(text) != std::string::npos) found = found < 0 ? r : -2;
-    return found < 0 ? -1 : found;
+        if (screen.row(r).find(text) != std::string::npos) {
+            found = r;
+            ++rows;
+        }
+    return rows == 1 ? found : -1;
 }
 
 // One side of the line, however it is reached.
