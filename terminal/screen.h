@@ -53,12 +53,6 @@ public:
 
     const Layout& layout() const { return current; }
     std::uint8_t rows() const { return current.rows; }
-    // Takes the layout the host's screen and the settings give now; true
-    // when the screen must be repainted: the layout changed, or the screen
-    // comes back to it after a size too low for it. A screen too low keeps
-    // the layout in force (once one fitted), and the console the rows it
-    // draws on.
-    bool relayout();
     // The host counts its changes of screen size: true when one came that
     // the layout has not followed yet.
     bool sizeChanged() const;
@@ -76,6 +70,12 @@ public:
 
 private:
     static std::uint8_t chooseKind();
+    // Takes the layout the host's screen and the settings give now; true
+    // when the screen must be repainted: the layout changed, or the screen
+    // comes back to it after a size too low for it. A screen too low keeps
+    // the layout in force (once one fitted), and the console the rows it
+    // draws on.
+    bool relayout();
 
     Layout current;
     std::uint32_t followedChanges;  // the host's count the layout follows
