@@ -12,6 +12,7 @@
 #include "app/help_display.h"
 #include "app/menu_bar.h"
 #include "app/message_code_page.h"
+#include "app/screen_follower.h"
 #include "app/spell_check.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
@@ -108,7 +109,6 @@ void Application::buildGlobals() {
     theEditor =
         new (std::nothrow) MessageEditor(theScreen->layout(), theSettings->items[Settings::textWindow].attr);
     if (theEditor != nullptr) theEditor->message->statusSink = theStatusLine;
-    screenChanges = HostScreenChanges();
     chooseRubout();
 }
 
@@ -339,6 +339,9 @@ void Application::run() {
 // nothing of its own falls due at all.
 std::int32_t Application::idleTicks() const {
     if (fullRedraw || statusDirty || theStatusLine->overwritten || pendingPos != noPending) return 0;
+    // A size the host took while reading for a key (a telnet window
+    // report comes with the caller's bytes) is followed before any sleep.
+    if (ScreenFollower::pending()) return 0;
     std::int32_t status = theSettings->stopBanner ? -1 : theStatusLine->ticksUntilDue();
     std::int32_t idle = idleWarning.ticksUntilDue();
     if (status < 0) return idle;
@@ -355,21 +358,11 @@ void Application::watchIdle() {
 // report, the console resized); when the count moves, the layout is worked
 // out again and, if it moved too, everything follows and is repainted.
 void Application::followScreenSize() {
-    std::uint32_t changes = HostScreenChanges();
-    if (changes == screenChanges) return;
-    screenChanges = changes;
-    if (!theScreen->relayout()) return;
-    theEditor->follow(theScreen->layout());
-    fullRedraw = true;
+    if (ScreenFollower::follow()) fullRedraw = true;
 }
 
 void Application::repaintAll() {
-    // Colour 0 makes the driver forget its colour, so the next one goes out.
-    theScreen->setColor(0);
-    theScreen->setColor(theSettings->items[Settings::textWindow].attr);
-    theScreen->clearScreen();
-    theHeader->redrawHeader();
-    theEditor->repaint();
+    ScreenFollower::repaint();
     fullRedraw = false;
     statusDirty = true;
 }

@@ -98,9 +98,8 @@ private:
     // The text as start-up left it, to tell the caller's changes from it.
     std::string initialText;
     int pendingPos = noPending;
-    std::uint32_t screenChanges = 0;  // the host's count the layout follows
-    IdleWarning idleWarning;          // on the status line
-    FindReplace search;               // F3, F4
+    IdleWarning idleWarning;  // on the status line
+    FindReplace search;       // F3, F4
 };
 
 // The one Application, null outside a run.

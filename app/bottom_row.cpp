@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/idle_warning.h"
+#include "app/screen_follower.h"
 #include "app/status_line.h"
 #include "config/language_table.h"
 #include "config/settings.h"
@@ -49,15 +50,48 @@ void BottomRow::clear() {
 KeyCode BottomRow::waitKey() {
     IdleWarning warning;
     for (;;) {
-        while (!theKeyInput->fetchKey()) {
+        while (!fetchKey()) {
             if (warning.update()) coverWith(warning.text());
+            keepShown();
             HostIdleWait(warning.ticksUntilDue());
+            followScreenSize();
         }
         KeyCode key = theKeyInput->waitKey();
         if (!warning.shown()) return key;
         warning.update();  // the key started the host's count again
         uncover();
     }
+}
+
+bool BottomRow::fetchKey() {
+    keepShown();
+    bool fetched = theKeyInput->fetchKey();
+    followScreenSize();
+    return fetched;
+}
+
+// A size taken but not yet followed may have cut the old row off the
+// console, and one too low leaves it blank: the last look then stands.
+void BottomRow::keepShown() {
+    const Console& console = HostConsole();
+    std::uint8_t row = rowIndex();
+    if (row >= console.rows() || theScreen->squeezedOut()) return;
+    for (std::size_t col = 0; col < shown.size(); ++col)
+        shown[col] = console.cell(static_cast<int>(col), row);
+    shownColor = theScreen->getColor();
+    shownCursorCol = console.cursorRow() == row ? console.cursorCol() : -1;
+}
+
+// The repaint leaves the cursor where the text has it, which is where the
+// row gives it back to; a cursor that stood on the row goes to the same
+// column of the new one, and what is typed next comes in the row's colour.
+void BottomRow::followScreenSize() {
+    if (!ScreenFollower::follow()) return;
+    ScreenFollower::repaint();
+    if (restoreCursor) savedCursor.read();
+    draw(shown);
+    theScreen->setColor(shownColor);
+    if (shownCursorCol >= 0) theScreen->gotoXY(static_cast<std::uint8_t>(shownCursorCol), rowIndex());
 }
 
 void BottomRow::coverWith(const std::string& text) {
@@ -67,27 +101,28 @@ void BottomRow::coverWith(const std::string& text) {
     theScreen->printCentered(rowIndex(), StatusLine::alertColor, "%s", text.c_str());
 }
 
+void BottomRow::uncover() { draw(covered); }
+
 // Cell by cell in runs of one colour; the blanks that end the row in one
 // colour are cleared rather than sent.
-void BottomRow::uncover() {
+void BottomRow::draw(const Cells& cells) {
     TextAttr colour = theScreen->getColor();
     CursorPos where;
-    const Console::Cell& last = covered.back();
-    std::size_t blanks = covered.size();
+    const Console::Cell& last = cells.back();
+    std::size_t blanks = cells.size();
     if (last.ch == ' ')
-        while (blanks > 0 && covered[blanks - 1] == last) --blanks;
+        while (blanks > 0 && cells[blanks - 1] == last) --blanks;
     theScreen->gotoXY(0, rowIndex());
     char run[rowCells + 1];
     for (std::size_t col = 0; col < blanks;) {
-        TextAttr attr = covered[col].attr;
+        TextAttr attr = cells[col].attr;
         std::size_t n = 0;
-        for (; col < blanks && covered[col].attr == attr; ++col)
-            run[n++] = static_cast<char>(covered[col].ch);
+        for (; col < blanks && cells[col].attr == attr; ++col) run[n++] = static_cast<char>(cells[col].ch);
         run[n] = '\0';
         theScreen->setColor(attr);
         theScreen->putString(run);
     }
-    if (blanks < covered.size()) {
+    if (blanks < cells.size()) {
         theScreen->setColor(last.attr);
         theScreen->clearRestOfRow();
     }
@@ -147,10 +182,11 @@ bool BottomRow::readLine(const char* prompt, std::size_t longest, std::string& l
         if (key == Key::backspace || key == Key::rubout || key == Key::del) {
             if (line.empty()) continue;
             line.pop_back();
+            // The row, not where it started: a new screen size moves it.
             auto col = static_cast<std::uint8_t>(start.col + line.size());
-            theScreen->gotoXY(col, start.row);
+            theScreen->gotoXY(col, rowIndex());
             theScreen->putString(" ");
-            theScreen->gotoXY(col, start.row);
+            theScreen->gotoXY(col, rowIndex());
             continue;
         }
         // Control characters and extended keys (cursor keys, F-keys) are

@@ -13,7 +13,9 @@
 // The bottom row lent to a question, the menu bar, a prompt or a message:
 // drawn in the [MENUBAR] colour, and given back with the colour (and the
 // cursor, unless it is to stay) as they were and the status line due to
-// be drawn over it. Waiting for a key sleeps until one comes.
+// be drawn over it. Waiting for a key sleeps until one comes; a new screen
+// size meanwhile is followed at once, the row drawn again on the new
+// bottom row as it stood.
 class BottomRow {
 public:
     // What a choice's item without a letter has; Esc ends a choice first,
@@ -60,10 +62,23 @@ public:
 private:
     static constexpr std::size_t rowCells = lastWritableCol + 1u;
 
+    using Cells = std::array<Console::Cell, rowCells>;
+
     void coverWith(const std::string& text);
     void uncover();
+    // Draws cells on the row, the colour and the cursor kept.
+    static void draw(const Cells& cells);
+    // The host may take a new screen size in any call that reads or waits
+    // for input: what the row shows is looked at before, and after, the
+    // new size is followed.
+    bool fetchKey();
+    void keepShown();
+    void followScreenSize();
 
-    std::array<Console::Cell, rowCells> covered{};  // what the idle warning drew over
+    Cells covered{};  // what the idle warning drew over
+    Cells shown{};    // the row at the last look
+    TextAttr shownColor = 0;
+    int shownCursorCol = -1;  // the cursor's column on the row; -1: elsewhere
     TextAttr savedColor;
     CursorPos savedCursor;  // read as the row is borrowed
     bool restoreCursor;

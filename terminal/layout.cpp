@@ -24,6 +24,8 @@ Layout::Layout(int screenLength, int shownRows, int top)
     // The window ends above the bottom row and keeps its least rows,
     // whatever row the INI file puts its top on.
     int bottom = rows > 2 ? rows - 2 : 0;
+    cramped = std::min(screenLength, shownRows - 1) <
+              std::max(static_cast<int>(minimumRows), top + minimumWindowRows + 1);
     if (top > bottom - (minimumWindowRows - 1)) top = bottom - (minimumWindowRows - 1);
     if (top < 0) top = 0;
     windowTop = static_cast<std::uint8_t>(top);

@@ -38,4 +38,9 @@ public:
     std::uint8_t paneHeight = 0;
     // Shared by the status line, the menu bar and the prompts.
     std::uint8_t bottomRow = 0;
+    // The caller's screen (within the console) has fewer rows than the
+    // header, the window's least rows and the bottom row take, or than the
+    // least the layout has: the window's top was moved up, or rows beyond
+    // the screen's end are drawn on.
+    bool cramped = false;
 };

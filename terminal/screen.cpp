@@ -14,7 +14,8 @@
 
 Screen* theScreen = nullptr;
 
-Screen::Screen(const Layout& layout) : local(new LocalScreen), current(layout) {
+Screen::Screen(const Layout& layout)
+    : local(new LocalScreen), current(layout), followedChanges(HostScreenChanges()) {
     local->follow(current);
     terminalKind = chooseKind();
     if (terminalKind == kindAvatar)
@@ -34,9 +35,26 @@ std::uint8_t Screen::chooseKind() {
     return kindAnsi;
 }
 
+bool Screen::sizeChanged() const { return HostScreenChanges() != followedChanges; }
+
+bool Screen::followHost() {
+    if (!sizeChanged()) return false;
+    followedChanges = HostScreenChanges();
+    return relayout();
+}
+
+// Nothing is said to the caller of a screen too low: drawn on the layout
+// kept, it shows what fits, and the next size that fits repaints it whole.
 bool Screen::relayout() {
     Layout next = Layout::fromHost();
-    if (next == current) return false;
+    if (next.cramped && !current.cramped) {
+        Console& console = HostConsole();
+        if (console.rows() < current.consoleRows) console.resize(current.consoleRows);
+        squeezed = true;
+        return false;
+    }
+    if (next == current && !squeezed) return false;
+    squeezed = false;
     current = next;
     local->follow(current);
     if (terminal) terminal->screenRows = current.rows;

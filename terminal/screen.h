@@ -53,9 +53,15 @@ public:
 
     const Layout& layout() const { return current; }
     std::uint8_t rows() const { return current.rows; }
-    // Takes the layout the host's screen and the settings give now; true
-    // when it differs from the one in force (the screen must be repainted).
-    bool relayout();
+    // The host counts its changes of screen size: true when one came that
+    // the layout has not followed yet.
+    bool sizeChanged() const;
+    // Follows the host's count: the layout taken again when it moved; true
+    // when the screen must be repainted.
+    bool followHost();
+    // A size too low holds the layout: the console shows the caller's
+    // small screen, not the layout, until a size that fits repaints it.
+    bool squeezedOut() const { return squeezed; }
 
     std::unique_ptr<LocalScreen> local;
     std::unique_ptr<Terminal> terminal;  // null only when it could not be allocated
@@ -64,8 +70,16 @@ public:
 
 private:
     static std::uint8_t chooseKind();
+    // Takes the layout the host's screen and the settings give now; true
+    // when the screen must be repainted: the layout changed, or the screen
+    // comes back to it after a size too low for it. A screen too low keeps
+    // the layout in force (once one fitted), and the console the rows it
+    // draws on.
+    bool relayout();
 
     Layout current;
+    std::uint32_t followedChanges;  // the host's count the layout follows
+    bool squeezed = false;          // a size too low came since the layout was drawn
     char text[textCapacity] = {};
 };
 

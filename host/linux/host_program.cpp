@@ -2,7 +2,6 @@
 
 #include <limits.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,25 +101,18 @@ int HostProgram::run(int argc, char** argv, Entry entry) {
         if (std::string why = socketProblem(socketFd, terminalAsSocket); !why.empty()) return refuse(why);
     }
     bool local = options.line == HostOptions::Line::local;
-    // The sysop's console is as tall as the terminal it is drawn on, so the
-    // sysop's bar gets a row of its own; ROWS in the host settings wins.
-    winsize window{};
-    if (local && !config.displayRowsSet && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 &&
-        window.ws_row > 0)
-        config.displayRows =
-            std::clamp<int>(window.ws_row, HostConfig::minDisplayRows, HostConfig::maxDisplayRows);
     LinuxHost host(local ? LinuxHost::Mode::local : LinuxHost::Mode::caller, socket ? socketFd : 0,
                    socket ? socketFd : 1, config);
     host.values = options.values(haveDrop ? &drop : nullptr, config, cwd);
     host.setLineCoding(options.telnet && !terminalAsSocket, options.utf8);
+    // The caller's window, when the telnet client tells it, and the sysop's
+    // terminal size the screen unless the command line fixed it.
+    host.followWindowReports(!options.screenLength);
     std::string error;
     if (!host.start(error)) return refuse(error);
     for (const std::string& line : drop.refused) host.log(0, line.c_str());
     for (const std::string& line : options.notes) host.log(0, line.c_str());
-    // The caller's window, when the telnet client tells it, sizes the screen
-    // unless the command line fixed it.
     int rows = host.askWindowRows(windowSizeWaitMs);
-    host.followWindowReports(!options.screenLength);
     if (rows > 0 && !options.screenLength)
         host.values.screenLength = static_cast<std::uint16_t>(
             std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));

@@ -71,6 +71,8 @@ bool LinuxHost::start(std::string& error) {
         std::string s = view->begin();
         line.write(s.data(), s.size());
         fitLocalView();
+    } else {
+        lineRows = lineTerminalRows();
     }
     noteKey();
     started = true;
@@ -123,7 +125,6 @@ void LinuxHost::finish() {
 void LinuxHost::takeSignals() {
     while (int s = signals.take()) {
         if (s == SIGWINCH) {
-            fitLocalView();
             windowChanged();
         } else if (s == SIGHUP) {
             hungUp = true;  // like the line's end: the keys sent before it come first
@@ -153,17 +154,41 @@ void LinuxHost::checkEnd(bool sleeping) {
     exit();
 }
 
-// Every change of size takes this one way to the editor. The console keeps
-// the rows it started with, so the editor's screen follows a caller's
-// window within them; the sysop's terminal resized changes no size the
-// editor lays out by, and only the sysop's view is fitted to it.
+// Every change of size takes this one way to the editor. Locally the
+// sysop's terminal is the editor's screen: the console follows it. A
+// caller's screen follows the caller's window (a telnet report, or the
+// size of the caller's own terminal line), never the sysop's; the console
+// grid is fitted to it.
 void LinuxHost::windowChanged() {
-    int rows = telnetFilter.windowRows();
-    if (followWindow && rows > 0)
-        values.screenLength = static_cast<std::uint16_t>(
-            std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));
-    fitCallerConsole();
+    if (mode == Mode::local) {
+        fitLocalView();
+    } else {
+        int rows = callerWindowRows();
+        if (followWindow && rows > 0)
+            values.screenLength = static_cast<std::uint16_t>(
+                std::clamp(rows, HostValues::minScreenLength, HostValues::maxScreenLength));
+        fitCallerConsole();
+    }
     screenResized();
+}
+
+// A telnet line tells by report. On a terminal line a change of its size
+// is the caller's window changed (an SSH session's); its size at start is
+// not taken, since a BBS's pty often has a fixed size that says nothing of
+// the caller's screen, and a SIGWINCH that leaves it as it was came from
+// another terminal (the one the BBS runs in).
+int LinuxHost::callerWindowRows() {
+    if (telnet) return telnetFilter.windowRows();
+    int rows = lineTerminalRows();
+    if (rows == lineRows) return 0;
+    lineRows = rows;
+    return rows;
+}
+
+int LinuxHost::lineTerminalRows() const {
+    winsize window{};
+    if (::isatty(line.outFd()) == 1 && ::ioctl(line.outFd(), TIOCGWINSZ, &window) == 0) return window.ws_row;
+    return 0;
 }
 
 void LinuxHost::fitCallerConsole() {
@@ -308,13 +333,16 @@ std::int32_t LinuxHost::idleTicksLeft() {
 }
 
 // Before any sleep: what signals said, the end, the sysop's view, and the
-// output sent. False when input already waits: no sleep then.
+// output sent. False when input already waits, or a resize taken here is
+// the editor's to follow: no sleep then (the signal is read, so it would
+// not wake the sleep).
 bool LinuxHost::readyToSleep() {
+    std::uint32_t resizesBefore = screenResizes();
     takeSignals();
     checkEnd(true);
     drawLocal();
     line.flush(signals.fd());
-    return !inputWaiting();
+    return !inputWaiting() && screenResizes() == resizesBefore;
 }
 
 void LinuxHost::releaseTimeSlice() {
@@ -360,12 +388,22 @@ std::string LinuxHost::statusBar() const {
     return bar + clock + "  ";
 }
 
-// A terminal made smaller than the console shows the rows that fit and
-// drops the sysop's bar rather than draw it over the editor's rows.
+// The sysop's console is as tall as the terminal it is drawn on, within
+// ROWS when the sysop set it (and the console's least rows), and the
+// editor's screen a row less, for the sysop's bar, unless the command line
+// fixed its length. A terminal smaller than the console shows the rows
+// that fit and drops the sysop's bar rather than draw it over the
+// editor's rows.
 void LinuxHost::fitLocalView() {
     if (!view) return;
     winsize window{};
     if (::ioctl(line.outFd(), TIOCGWINSZ, &window) == 0 && window.ws_row > 0) terminalRows = window.ws_row;
+    if (terminalRows > 0) {
+        int most = config.displayRowsSet ? config.displayRows : HostConfig::maxDisplayRows;
+        int rows = std::clamp(terminalRows, HostConfig::minDisplayRows, most);
+        if (rows != console().rows()) console().resize(rows);
+        if (followWindow) values.screenLength = static_cast<std::uint16_t>(rows - 1);
+    }
     int rows = terminalRows > 0 ? std::min(terminalRows, console().rows()) : console().rows();
     view = std::make_unique<LocalView>(rows);
     const char clear[] = "\x1b[0m\x1b[2J";

@@ -37,12 +37,14 @@ public:
     // the answer at most timeoutMs; the rows, or 0 when none came. What the
     // caller types meanwhile is kept for the editor.
     int askWindowRows(int timeoutMs);
-    // Whether a window report during the session sets the screen length
-    // (not when the command line fixed it).
+    // Whether the window sets the screen length (not when the command line
+    // fixed it): a telnet report or a resize of a caller's terminal line
+    // during the session, the sysop's terminal from the start (set before
+    // start).
     void followWindowReports(bool on) { followWindow = on; }
     // A caller's console grid as tall as the caller's screen (and a row
     // for the bottom row's keeping), at most ROWS when the sysop set it;
-    // the sysop's own console keeps the terminal's height.
+    // the sysop's own console follows the terminal (fitLocalView).
     void fitCallerConsole();
     // Calls the entry point as the BBS would; returns the exit status.
     int run(const std::function<int()>& entry);
@@ -101,6 +103,8 @@ private:
     void filterArrived();
     // A size changed: the caller's window report or the terminal's resize.
     void windowChanged();
+    int callerWindowRows();        // 0 when the line does not tell
+    int lineTerminalRows() const;  // the caller's terminal line's rows; 0: not a terminal
     bool lineDataWaiting() const { return lineDataHead < lineData.size(); }
     void sendToLine(const char* bytes, std::size_t n);
     void drawLocal();
@@ -114,7 +118,9 @@ private:
     TerminalKeys keys;
     std::unique_ptr<LocalView> view;
     int terminalRows = 0;  // the sysop's terminal's height; 0: not known
-    // Reads the sysop's terminal's height and fits the view to it.
+    int lineRows = 0;      // a caller's terminal line's rows when last looked at
+    // Reads the sysop's terminal's height and fits the console, the
+    // screen length and the view to it.
     void fitLocalView();
     bool telnet = false;
     bool utf8 = false;

@@ -953,5 +953,24 @@ TEST_F(AppTest, ScreenFollowsAResizeWithTheTextAndItsCursor) {
     EXPECT_EQ(read("sys/MSGTMP").value_or(""), saved + "abcX");
 }
 
+// A new size the host takes while reading for a key (a telnet window
+// report comes with the caller's bytes) is drawn before the editor sleeps
+// again, not when the next key wakes it.
+TEST_F(AppTest, ResizeIsDrawnBeforeTheEditorSleepsAgain) {
+    ini("[GENERAL]\nADDTAG = OFF\nSTOPBANNER = ON\n");
+    host.idleJumps = true;
+    host.typeCaller("abc", 10);
+    host.resize(40, 100);
+    host.typeCaller("\x1a", 500);
+    std::string bottomBeforeTheKey;
+    host.onRelease = [&](ScriptedHost& h) {
+        if (h.ticks == 500 && bottomBeforeTheKey.empty()) bottomBeforeTheKey = row(39) + "|" + row(23);
+    };
+    EXPECT_TRUE(runEditor());
+    EXPECT_EQ(bottomBeforeTheKey.substr(bottomBeforeTheKey.find('|')), "|") << "row 23 is the window's now";
+    EXPECT_NE(bottomBeforeTheKey.find("Quorvex v2.11"), std::string::npos) << bottomBeforeTheKey;
+    EXPECT_EQ(read("sys/MSGTMP").value_or(""), "abc");
+}
+
 }  // namespace
 }  // namespace apptest

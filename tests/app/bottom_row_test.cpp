@@ -372,5 +372,134 @@ TEST_F(AppTest, LongLeaveQuestionIsCutBeforeTheLastColumn) {
     EXPECT_EQ(read("sys/MSGTMP"), "Text\r\n\r\n___Quorvex v2.11\r\n");
 }
 
+// --- a new screen size while the row is lent ------------------------------------
+
+// The caller's screen changes size while a question, a prompt or the menu
+// bar has the bottom row (or the status line has it): the screen is laid out and drawn again at once,
+// without waiting for a key, the row as it stood on the new last row and
+// the cursor on it (or in the text, where it stood), and the question
+// still answers. A screen too low for the layout keeps the last one, with
+// the console rows it draws on, and nothing is sent for it; the next size
+// that fits repaints it, even one that gives the same layout.
+struct OpenState {
+    const char* name;
+    bool reply;          // MSGTMP holds a message: the full-quote question comes first
+    std::string typed;   // at tick 2
+    std::string opens;   // at tick 10
+    std::string shown;   // on the bottom row meanwhile
+    std::string answer;  // at tick 40, up to the save
+    std::string saved;
+    bool sysop = false;  // the sysop, who may import a file
+};
+
+struct NewSize {
+    const char* name;
+    int rows;
+    int thenRows;  // at tick 25 (0: none)
+    int bottom;    // the bottom row then
+};
+
+struct ResizeCase {
+    OpenState state;
+    NewSize size;
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.state.name << c.size.name; }
+
+const OpenState openStates[] = {
+    {"NothingOpen", false, "First line\rab", "", "Quorvex v2.11", "X\x1a", "First line\r\nabX"},
+    {"MenuBar", false, "First line\rab", "\x0f", "[S]ave", "rX\x1a", "First line\r\nabX"},
+    {"LeaveQuestion", false, "First line\rab",
+     "\x0f"
+     "a",
+     "Leave without saving the message? [y/N]", "nX\x1a", "First line\r\nabX"},
+    {"FullQuoteQuestion", true, "", "", "Quote all? [Y/n]", "y\x1a", "Quoted line\r\n"},
+    {"MenuBarOverTheQuotePane", true, "nFirst line\rab", "\x0f", "[Q]uote", "q\x11X\x1a",
+     "First line\r\nabX"},
+    {"FindPrompt", false, "First line\rab",
+     "\x1bOR"
+     "Fi",
+     "Find: Fi", "rst\rX\x1a", "XFirst line\r\nab"},
+    {"ReplaceQuestion", false, "First line\rab",
+     "\x1bOS"
+     "ab\rcd\r",
+     "[Y]es [N]o [A]ll", "yX\x1a", "First line\r\ncdX"},
+    {"NoHelpMessage", false, "First line\rab", "\x0e", "No help available", " X\x1a", "First line\r\nabX"},
+    {"SpellCheckSuggestions", false, "First line\rab", "\x1b[18~", "1 abc", "1X\x1a", "First line\r\nabcX"},
+    {"FileNamePrompt", false, "First line\rab", "\x0fiim", "File name:im", "p.txt\rX\x1a",
+     "First line\r\nabXImported\r\n", true},
+};
+
+const NewSize newSizes[] = {{"Taller", 40, 0, 39}, {"Lower", 15, 0, 14}, {"TooLowAndBack", 6, 24, 23}};
+
+std::vector<ResizeCase> resizeCases() {
+    std::vector<ResizeCase> cases;
+    for (const OpenState& state : openStates)
+        for (const NewSize& size : newSizes) cases.push_back({state, size});
+    return cases;
+}
+
+using ResizeTest = AppCaseTest<ResizeCase>;
+
+TEST_P(ResizeTest, TheOpenRowMovesToTheNewLastRowAndStillAnswers) {
+    const OpenState& c = GetParam().state;
+    const NewSize& size = GetParam().size;
+    ini("[GENERAL]\nADDTAG = OFF\nALLOWFULLQUOTE = ON\nSTOPBANNER = ON\n[TEXTWINDOW]\nROW = 4\n");
+    if (c.reply) put("sys/MSGTMP", "Quoted line\n");
+    put("imp.txt", "Imported\n");
+    host.dictionaries["en_US"] = {{"first", "line"}, {{"ab", {"abc"}}}};
+    if (c.sysop) host.values.userName = host.values.sysopName;
+    host.typeCaller(c.typed, 2);
+    host.typeCaller(c.opens, 10);
+    struct Look {
+        int rows = 0, cursorCol = -1, cursorRow = -1;
+        std::string bottom, cursorRowText;
+        std::size_t sent = 0;
+        int bottomAt = -1;  // the one row that shows the open row's text
+    };
+    auto look = [&](int bottom) {
+        Look l;
+        l.rows = host.console().rows();
+        l.bottom = row(bottom);
+        l.cursorCol = host.console().cursorCol();
+        l.cursorRow = host.console().cursorRow();
+        l.cursorRowText = row(l.cursorRow);
+        l.sent = host.wire.size();
+        for (int r = 0; r < l.rows; ++r)
+            if (row(r).find(c.shown) != std::string::npos) l.bottomAt = l.bottomAt == -1 ? r : -2;
+        return l;
+    };
+    Look before, tooLow, after;
+    atTick[19] = [&] { before = look(23); };
+    host.resize(size.rows, 20);
+    atTick[24] = [&] { tooLow = look(23); };
+    if (size.thenRows > 0) host.resize(size.thenRows, 25);
+    atTick[30] = [&] { after = look(size.bottom); };
+    host.typeCaller(c.answer, 40);
+    EXPECT_TRUE(runEditor());
+
+    EXPECT_EQ(before.bottomAt, 23) << before.bottom;
+    EXPECT_EQ(after.bottomAt, size.bottom) << "the open row's text on the bottom row alone";
+    EXPECT_EQ(after.bottom, before.bottom) << "the row drawn again as it stood";
+    EXPECT_GE(after.rows, size.bottom + 2) << "the console holds the layout";
+    EXPECT_EQ(after.cursorCol, before.cursorCol);
+    if (before.cursorRow == 23) {
+        EXPECT_EQ(after.cursorRow, size.bottom) << "the cursor on the row";
+    } else {
+        EXPECT_EQ(after.cursorRow, before.cursorRow) << "the cursor on its place in the text";
+        EXPECT_EQ(after.cursorRowText, before.cursorRowText);
+    }
+    EXPECT_GT(after.sent, before.sent) << "repainted before any key";
+    if (size.thenRows > 0) {
+        EXPECT_EQ(tooLow.sent, before.sent) << "nothing sent for a screen too low";
+        EXPECT_GE(tooLow.rows, 25) << "the console keeps the rows the layout draws on";
+    }
+    EXPECT_EQ(read("sys/MSGTMP").value_or(""), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResizeTest, ::testing::ValuesIn(resizeCases()), [](const auto& test) {
+    return std::string(test.param.state.name) + test.param.size.name;
+});
+
 }  // namespace
 }  // namespace apptest

@@ -73,5 +73,33 @@ TEST_F(AppTest, HelpsPauseSleepsUntilTheKey) {
     EXPECT_EQ(read("sys/MSGTMP"), "");
 }
 
+// The help screen is the host's display, drawn for the screen it was shown
+// on: a new size while it waits leaves it as it is, and once a key ends it
+// the editor's screen comes back laid out at the new size.
+TEST_F(AppTest, ResizeDuringTheHelpIsFollowedWhenItCloses) {
+    ini("[GENERAL]\nADDTAG = OFF\nSTOPBANNER = ON\n");
+    put("Quorvex.HLP", "Program help text\x01\x1a");
+    host.typeLocal("ab\x0e", 10);
+    host.resize(40, 20);
+    auto shown = [this] {
+        std::string all;
+        for (int r = 0; r < host.console().rows(); ++r) all += row(r) + "\n";
+        return all;
+    };
+    std::string during, after, lastRow;
+    atTick[30] = [&] { during = shown(); };
+    host.typeLocal("x", 40);
+    atTick[60] = [&] {
+        after = shown();
+        lastRow = row(39);
+    };
+    host.typeLocal("c\x1a", 70);
+    EXPECT_TRUE(runEditor());
+    EXPECT_NE(during.find("Program help text"), std::string::npos) << during;
+    EXPECT_EQ(after.find("Program help text"), std::string::npos) << after;
+    EXPECT_NE(lastRow.find("Quorvex v2.11"), std::string::npos) << after;
+    EXPECT_EQ(read("sys/MSGTMP"), "abc");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -9,16 +9,23 @@ constexpr unsigned char echoOption = 1, sgaOption = 3, ttypeOption = 24, nawsOpt
 
 std::string bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
 
+// A telnet client's report of its window: 80 columns, rows high.
+std::string windowReport(int rows) {
+    return bytes({iac, sb, nawsOption, 0, 80, static_cast<unsigned char>(rows >> 8),
+                  static_cast<unsigned char>(rows & 0xFF), iac, se});
+}
+
 // What a telnet client says first: it will tell its type and size, and
 // asks the server to echo and to suppress go-ahead.
-std::string clientGreeting() {
-    return bytes({iac, will, ttypeOption, iac, will, nawsOption, iac,        sb,  nawsOption, 0,        80,
-                  0,   25,   iac,         se,  iac,  doOption,   echoOption, iac, doOption,   sgaOption});
+std::string clientGreeting(int rows) {
+    return bytes({iac, will, ttypeOption, iac, will, nawsOption}) + windowReport(rows) +
+           bytes({iac, doOption, echoOption, iac, doOption, sgaOption});
 }
 
 }  // namespace
 
-BbsRun::BbsRun(Line l) : line(l), screen(std::make_unique<CallerScreen>(CallerScreen::Kind::ansi437)) {
+BbsRun::BbsRun(Line l, int rows)
+    : line(l), screen(std::make_unique<CallerScreen>(CallerScreen::Kind::ansi437, rows)) {
     if (line == Line::socket || line == Line::telnet) childEnd = pty.openSocket();
     pty.onBytes = [this](const char* b, std::size_t n) { feed(b, n); };
 }
@@ -31,7 +38,7 @@ bool BbsRun::start(const std::string& dir, const std::vector<std::string>& args,
     if (line == Line::socket || line == Line::telnet) {
         if (childEnd < 0 || !pty.startOnSocket(spawn)) return false;
         childEnd = -1;
-        if (line == Line::telnet) writeLine(clientGreeting());
+        if (line == Line::telnet) writeLine(clientGreeting(screen->rows()));
         return true;
     }
     // The pty as the BBS leaves it: cooked, with signals and flow control on,
@@ -69,7 +76,12 @@ void BbsRun::send(const std::string& typed) {
     writeLine(out);
 }
 
-void BbsRun::tellWindowSize() { writeLine(bytes({iac, sb, nawsOption, 0, 80, 0, 25, iac, se})); }
+void BbsRun::tellWindowSize() { writeLine(windowReport(screen->rows())); }
+
+void BbsRun::resizeWindow(int rows) {
+    screen->resize(rows);
+    if (line == Line::telnet) tellWindowSize();
+}
 
 void BbsRun::answer(unsigned char verb, unsigned char option) {
     std::string key = bytes({verb, option});

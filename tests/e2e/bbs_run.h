@@ -18,7 +18,8 @@ class BbsRun {
 public:
     enum class Line { cookedPty, fixedPty, socket, telnet };
 
-    explicit BbsRun(Line line);
+    // The caller's screen rows high (what a telnet client reports).
+    explicit BbsRun(Line line, int rows = CallerScreen::defaultRows);
     ~BbsRun();
     BbsRun(const BbsRun&) = delete;
     BbsRun& operator=(const BbsRun&) = delete;
@@ -37,8 +38,12 @@ public:
     // CR NUL; a filter may drop bytes first (a BBS's input pump).
     void send(const std::string& bytes);
     std::function<bool(char)> dropsInput;
-    // A telnet client's report of its window (80x25), as after a resize.
+    // A telnet client's report of its window (80 columns, the screen's
+    // rows), as after a resize.
     void tellWindowSize();
+    // The caller's window resized: the screen, and on a telnet line the
+    // client's report of it.
+    void resizeWindow(int rows);
     // A BBS's output pump: LF becomes CR LF before the caller sees it.
     bool lfToCrLf = false;
 

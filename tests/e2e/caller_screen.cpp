@@ -40,6 +40,11 @@ CallerScreen::CallerScreen(Kind k, int rows) : screenRows(rows), kind(k), vt(vte
 
 CallerScreen::~CallerScreen() { vterm_free(vt); }
 
+void CallerScreen::resize(int rows) {
+    screenRows = rows;
+    vterm_set_size(vt, rows, cols);
+}
+
 void CallerScreen::emit(std::uint8_t c, std::string& out) {
     if (c < 0x80)
         out += static_cast<char>(c);

@@ -17,6 +17,9 @@ public:
 
     explicit CallerScreen(Kind kind, int rows = defaultRows);
     int rows() const { return screenRows; }
+    // The terminal's window made rows high, as a caller or the sysop
+    // resizes it: the rows that stay keep what they show.
+    void resize(int rows);
     ~CallerScreen();
     CallerScreen(const CallerScreen&) = delete;
     CallerScreen& operator=(const CallerScreen&) = delete;

@@ -78,6 +78,11 @@ bool EditorSession::startOnSocket(const std::vector<std::string>& options) {
 
 void EditorSession::send(const std::string& bytes) { line.send(bytes); }
 
+bool EditorSession::resize(int rows) {
+    caller->resize(rows);
+    return line.resize(rows, CallerScreen::cols);
+}
+
 // A query may arrive split over two reads: only what cannot start one is
 // left behind.
 void EditorSession::answerQueries() {

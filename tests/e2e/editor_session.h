@@ -48,6 +48,9 @@ public:
     static constexpr int socketFd = 3;
     bool startOnSocket(const std::vector<std::string>& options);
     void send(const std::string& bytes);
+    // The terminal resized to rows (the pty and the screen alike), the
+    // program told by SIGWINCH; false when it could not be.
+    bool resize(int rows);
 
     // Reads until pred holds (checked after every read) or timeoutMs passed.
     bool waitFor(const std::function<bool(const CallerScreen&)>& pred, int timeoutMs = 4000);

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +120,14 @@ bool PtySession::startOnSocket(const Spawn& spawn, const std::vector<int>& at, b
     farEnd = -1;
     startedAt = Clock::now();
     return true;
+}
+
+bool PtySession::resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    if (nearEnd < 0 || gone || !running() || ::ioctl(nearEnd, TIOCSWINSZ, &size) != 0) return false;
+    return ::kill(pid, SIGWINCH) == 0;
 }
 
 bool PtySession::send(const std::string& bytes) {

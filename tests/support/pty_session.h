@@ -49,6 +49,11 @@ public:
     // /dev/null, standard error too when quietErrors.
     bool startOnSocket(const Spawn& spawn, const std::vector<int>& at = {}, bool quietErrors = false);
 
+    // Gives the pseudo-terminal a new size and tells the program by
+    // SIGWINCH, as a terminal emulator does when its window is resized;
+    // false when the line is no pty or the program is gone.
+    bool resize(int rows, int cols);
+
     // Writes all of bytes to the program; false when the line took less.
     bool send(const std::string& bytes);
 

@@ -32,4 +32,22 @@ TEST(Layout, PlacesWindowPaneAndBottomRow) {
     }
 }
 
+// Cramped: the caller's screen, within the console's rows above its last,
+// is lower than the window's top, three text rows and the bottom row, or
+// than the least the layout has.
+TEST(Layout, CrampedWhenTheScreenIsLowerThanTheLayoutNeeds) {
+    struct Case {
+        int screenLength, consoleRows, top;
+        bool cramped;
+    };
+    const Case cases[] = {
+        {9, 10, 5, false}, {8, 10, 5, true},   {24, 9, 5, true},  {24, 10, 5, false},   {8, 25, 0, false},
+        {7, 25, 0, true},  {12, 25, 8, false}, {11, 25, 8, true}, {255, 256, 5, false}, {1, 25, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screenLength << " on " << c.consoleRows << ", top " << c.top);
+        EXPECT_EQ(Layout(c.screenLength, c.consoleRows, c.top).cramped, c.cramped);
+    }
+}
+
 }  // namespace

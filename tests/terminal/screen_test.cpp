@@ -176,4 +176,38 @@ TEST_F(ScreenFixture, WithoutADriverDrawsOnTheConsole) {
     EXPECT_EQ(host.console().rowText(4), "a       b");
 }
 
+// The host's count of size changes, followed: each new size that fits is
+// the layout (and a repaint); one too low keeps the layout and the console
+// rows it draws on, and the size that fits next repaints even when it
+// gives the same layout; no change counted, nothing to follow.
+TEST_F(ScreenFixture, FollowsTheHostsSizesAndKeepsTheLastThatFitted) {
+    struct Step {
+        int length;  // the caller's screen; the console a row more
+        bool repaint;
+        int rows, consoleRows;
+        bool squeezed;
+    };
+    const Step steps[] = {
+        {40, true, 40, 41, false}, {40, false, 40, 41, false}, {6, false, 40, 41, true},
+        {7, false, 40, 41, true},  {40, true, 40, 41, false},  {8, true, 8, 9, false},
+        {7, false, 8, 9, true},    {30, true, 30, 31, false},
+    };
+    host.values.screenLength = 24;
+    host.console().resize(25);
+    Screen screen;  // no settings: the window from row 0, so 8 rows fit
+    EXPECT_FALSE(screen.followHost()) << "no change counted";
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.length);
+        host.values.screenLength = static_cast<std::uint16_t>(s.length);
+        host.console().resize(s.length + 1);
+        host.screenResized();
+        EXPECT_TRUE(screen.sizeChanged());
+        EXPECT_EQ(screen.followHost(), s.repaint);
+        EXPECT_FALSE(screen.sizeChanged());
+        EXPECT_EQ(screen.rows(), s.rows);
+        EXPECT_EQ(host.console().rows(), s.consoleRows);
+        EXPECT_EQ(screen.squeezedOut(), s.squeezed);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -147,6 +148,103 @@ TEST_F(LinuxHostTest, WindowReportDuringTheSessionIsAScreenChange) {
     EXPECT_EQ(changes, (std::vector<std::uint32_t>{1, 1, 2}));
     EXPECT_EQ(lengths, (std::vector<int>{40, 40, 18}));
 }
+
+// A terminal's resize (SIGWINCH, the size read from the terminal): the
+// sysop's terminal sizes the console, within ROWS, and the screen a row
+// less for the sysop's bar; a caller's terminal line is the caller's
+// window. A length fixed on the command line stays, and a caller on a
+// socket keeps the screen whatever terminal the process was started from.
+struct TerminalResize {
+    const char* name;
+    LinuxHost::Mode mode;
+    bool onTerminal;                // else a socket
+    bool follow;                    // no --screen-length
+    int rowsSetting;                // ROWS (0: none)
+    int startConsole, startLength;  // on a terminal of 30 rows
+    int newRows;
+    int consoleRows, screenLength;  // afterwards
+};
+
+void PrintTo(const TerminalResize& c, std::ostream* os) { *os << c.name; }
+
+class TerminalResizeTest : public LinuxHostTest, public ::testing::WithParamInterface<TerminalResize> {
+protected:
+    void TearDown() override {
+        if (master >= 0) ::close(master);
+        if (terminal >= 0) ::close(terminal);
+        LinuxHostTest::TearDown();
+    }
+    // A pseudo-terminal of rows x 80; false when none could be had.
+    bool openTerminal(int rows) {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return false;
+        terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        return terminal >= 0 && setRows(rows);
+    }
+    bool setRows(int rows) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = 80;
+        return ::ioctl(master, TIOCSWINSZ, &size) == 0;
+    }
+    void drain() {
+        char buf[4096];
+        while (::read(master, buf, sizeof buf) > 0) {}
+    }
+    int master = -1, terminal = -1;
+};
+
+TEST_P(TerminalResizeTest, SizesTheScreenItBelongsTo) {
+    const TerminalResize& c = GetParam();
+    ASSERT_TRUE(openTerminal(30));
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    if (c.rowsSetting > 0) {
+        config.displayRows = c.rowsSetting;
+        config.displayRowsSet = true;
+    }
+    int fd = c.onTerminal ? terminal : sv[0];
+    LinuxHost host(c.mode, fd, fd, config);
+    host.values.screenLength = 24;
+    host.followWindowReports(c.follow);
+    std::string error;
+    ASSERT_TRUE(host.start(error)) << error;
+    host.fitCallerConsole();
+    setCurrentHost(&host);
+    EXPECT_EQ(host.console().rows(), c.startConsole);
+    EXPECT_EQ(HostData().screenLength, c.startLength);
+    ASSERT_TRUE(setRows(c.newRows));
+    ::kill(::getpid(), SIGWINCH);
+    // Taken as the editor goes to sleep, the resize is the editor's to
+    // follow first: no sleep (the signal read would not wake it).
+    std::int32_t before = HostTickCount();
+    HostIdleWait(91);
+    EXPECT_LT(HostTickCount() - before, 91) << "slept over the resize";
+    drain();
+    EXPECT_EQ(HostScreenChanges(), 1u);
+    EXPECT_EQ(host.console().rows(), c.consoleRows);
+    EXPECT_EQ(HostData().screenLength, c.screenLength);
+    host.finish();
+    drain();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalResizeTest,
+    ::testing::Values(
+        TerminalResize{"SysopTerminal", LinuxHost::Mode::local, true, true, 0, 30, 29, 40, 40, 39},
+        TerminalResize{"SysopTerminalWithinRows", LinuxHost::Mode::local, true, true, 30, 30, 29, 40, 30, 29},
+        TerminalResize{"SysopTerminalLowerThanRows", LinuxHost::Mode::local, true, true, 30, 30, 29, 20, 20,
+                       19},
+        TerminalResize{"SysopTinyTerminal", LinuxHost::Mode::local, true, true, 0, 30, 29, 5, 10, 9},
+        TerminalResize{"SysopFixedLength", LinuxHost::Mode::local, true, false, 0, 30, 24, 40, 40, 24},
+        // The BBS's pty at start says nothing of the caller's screen.
+        TerminalResize{"CallerTerminal", LinuxHost::Mode::caller, true, true, 0, 25, 24, 40, 41, 40},
+        TerminalResize{"CallerTerminalWithinRows", LinuxHost::Mode::caller, true, true, 30, 25, 24, 40, 30,
+                       40},
+        // A SIGWINCH of another terminal's: the caller's is as it was.
+        TerminalResize{"CallerTerminalAsItWas", LinuxHost::Mode::caller, true, true, 0, 25, 24, 30, 25, 24},
+        TerminalResize{"CallerFixedLength", LinuxHost::Mode::caller, true, false, 0, 25, 24, 40, 25, 24},
+        TerminalResize{"CallerOnASocket", LinuxHost::Mode::caller, false, true, 0, 25, 24, 40, 25, 24}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LinuxHostTest, OutputWaitsUntilTheHostWaitsForInput) {
     auto host = startHost();
