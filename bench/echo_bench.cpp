@@ -136,6 +136,24 @@ bool waitReady(PtySession& s, const Program& p) {
     return ok;
 }
 
+// Started, its first screen drawn; null, said on standard error, when not.
+std::unique_ptr<PtySession> launchReady(const Program& p, int n) {
+    auto s = launch(p, n);
+    if (s && waitReady(*s, p)) return s;
+    std::fprintf(stderr, "%s: no first screen\n", p.name.c_str());
+    return nullptr;
+}
+
+// Started with a few words typed, one misspelt, so that the text has
+// changed and the spell check has a word to show.
+std::unique_ptr<PtySession> launchWithText(const Program& p) {
+    auto s = launchReady(p, 0);
+    if (!s) return nullptr;
+    s->send("Thsi text is mine ");
+    s->drain(500, 200);
+    return s;
+}
+
 // Prose with a line end now and then, so that no editor scrolls sideways.
 char keyAt(int i) {
     static const std::string text = "the quick brown fox jumps over the lazy dog and runs far away\r";
@@ -185,11 +203,8 @@ std::vector<double> echoTimes(PtySession& s, int keys, int paceMs, int& first) {
 }
 
 void echoAndWakeUps(const Options& o, const Program& p) {
-    auto s = launch(p, 0);
-    if (!s || !waitReady(*s, p)) {
-        std::fprintf(stderr, "%s: no first screen\n", p.name.c_str());
-        return;
-    }
+    auto s = launchReady(p, 0);
+    if (!s) return;
     int typed = 0;
     for (int pace : {33, 150}) {
         std::vector<double> t = echoTimes(*s, pace == 33 ? o.keys : o.keys / 3, pace, typed);
@@ -250,13 +265,8 @@ void quorvexStates(const Options& o, const Program& base, std::vector<StateFigur
     std::ofstream(hostConfig) << "RECEIVEWAIT = " << o.stateSeconds + 60 << "\n";
     Program p = base;
     p.argv.insert(p.argv.end() - 2, {"--host-config", hostConfig.string()});
-    auto s = launch(p, 0);
-    if (!s || !waitReady(*s, p)) {
-        std::fprintf(stderr, "%s: no first screen\n", p.name.c_str());
-        return;
-    }
-    s->send("Thsi text is mine ");
-    s->drain(500, 200);
+    auto s = launchWithText(p);
+    if (!s) return;
     measureStates(o, p.name, *s,
                   {{"text", "", ""},
                    {"menu bar", "\x0f", "\x1b"},
@@ -307,13 +317,8 @@ void quorvexStates(const Options& o, const Program& base, std::vector<StateFigur
 // prompt (Ctrl-W, left with Ctrl-C) and, once the text has changed, the
 // question before leaving (Ctrl-X, left with Ctrl-C).
 void nanoStates(const Options& o, const Program& p, std::vector<StateFigure>& figures) {
-    auto s = launch(p, 0);
-    if (!s || !waitReady(*s, p)) {
-        std::fprintf(stderr, "%s: no first screen\n", p.name.c_str());
-        return;
-    }
-    s->send("Thsi text is mine ");
-    s->drain(500, 200);
+    auto s = launchWithText(p);
+    if (!s) return;
     measureStates(o, p.name, *s,
                   {{"search prompt (^W)", "\x17", "\x03", "Search"},
                    {"save question (^X)", "\x18", "\x03", "Save modified buffer"}},

@@ -61,6 +61,15 @@ protected:
             (GetParam().lineCodes ? "LINECODES = YES\n" : "LINECODES = NO\n"));
     }
 
+    // A reply of 60 numbered lines, quoted whole, in a white-on-black window.
+    void quoteSixtyLines() {
+        std::string reply;
+        for (int i = 0; i < 60; ++i) reply += textLine(i) + "\r\n";
+        put("sys/MSGTMP", reply);
+        configure("FOREGROUND = WHITE\nBACKGROUND = BLACK\n");
+        host.typeCaller("y");
+    }
+
     CallerScreen::Kind kind() const {
         return GetParam().flags == HostValues::flagAvatar ? CallerScreen::Kind::avatar437
                                                           : CallerScreen::Kind::ansi437;
@@ -116,11 +125,7 @@ void expectTextFrom(const Console& console, int top, const std::string& where) {
 class StartUp : public CallerView {};
 
 TEST_P(StartUp, ShowsTheScreenTheEditorMeans) {
-    std::string reply;
-    for (int i = 0; i < 60; ++i) reply += textLine(i) + "\r\n";
-    put("sys/MSGTMP", reply);
-    configure("FOREGROUND = WHITE\nBACKGROUND = BLACK\n");
-    host.typeCaller("y");
+    quoteSixtyLines();
     CallerScreen caller(kind());
     keys("", 0, [&] {
         feed(caller);
@@ -136,11 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, StartUp, ::testing::ValuesIn(terminals), Cas
 class OneRowScrolls : public CallerView {};
 
 TEST_P(OneRowScrolls, ShowTheScreenTheEditorMeans) {
-    std::string reply;
-    for (int i = 0; i < 60; ++i) reply += textLine(i) + "\r\n";
-    put("sys/MSGTMP", reply);
-    configure("FOREGROUND = WHITE\nBACKGROUND = BLACK\n");
-    host.typeCaller("y");
+    quoteSixtyLines();
     CallerScreen caller(kind());
     int looks = 0;
     auto look = [&](int top, const char* where) {
