@@ -75,15 +75,17 @@ inline std::string iniFile(bool fastScroll, bool lineCodes) {
     return f;
 }
 
-// The template the host shows above the fields: five rows in blue.
+// The template the host shows above the fields: five rows in blue, each
+// ended by a clear that paints the rest of it, the last column too.
 inline std::string headerTemplate() {
     const std::string blue = "\x1b[0;1;37;44m";
     const std::string label = "\x1b[0;37;44m";
-    std::string h = "\x1b[H" + blue + " Message editor" + std::string(65, ' ') + "\r\n";
-    h += label + " From:" + std::string(45, ' ') + "Msg#:" + std::string(25, ' ') + "\r\n";
-    h += label + " To:  " + std::string(44, ' ') + "Area:" + std::string(25, ' ') + "\r\n";
-    h += label + " Subj:" + std::string(74, ' ') + "\r\n";
-    h += label + std::string(80, ' ') + "\x1b[0m";
+    const std::string rowEnd = "\x1b[K\r\n";
+    std::string h = "\x1b[H" + blue + " Message editor" + rowEnd;
+    h += label + " From:" + std::string(45, ' ') + "Msg#:" + rowEnd;
+    h += " To:  " + std::string(44, ' ') + "Area:" + rowEnd;
+    h += " Subj:" + rowEnd;
+    h += "\x1b[K\x1b[0m";
     return h + "\x1a";
 }
 
