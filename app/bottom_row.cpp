@@ -1,5 +1,6 @@
 #include "app/bottom_row.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/idle_warning.h"
@@ -92,6 +93,15 @@ void BottomRow::followScreenSize() {
     draw(shown);
     theScreen->setColor(shownColor);
     if (shownCursorCol >= 0) theScreen->gotoXY(static_cast<std::uint8_t>(shownCursorCol), rowIndex());
+}
+
+// While the screen is too low the console no longer holds the row, so
+// what is typed into the line meanwhile goes into the last look, to be
+// shown with it when a size that fits brings the row back.
+void BottomRow::keepTyped(std::size_t col, char ch, std::size_t cursorCol) {
+    if (!theScreen->squeezedOut() || col >= shown.size()) return;
+    shown[col] = Console::Cell{static_cast<std::uint8_t>(ch), theScreen->getColor()};
+    shownCursorCol = static_cast<int>(std::min(cursorCol, shown.size() - 1));
 }
 
 void BottomRow::coverWith(const std::string& text) {
@@ -187,6 +197,7 @@ bool BottomRow::readLine(const char* prompt, std::size_t longest, std::string& l
             theScreen->gotoXY(col, rowIndex());
             theScreen->putString(" ");
             theScreen->gotoXY(col, rowIndex());
+            keepTyped(col, ' ', col);
             continue;
         }
         // Control characters and extended keys (cursor keys, F-keys) are
@@ -195,6 +206,7 @@ bool BottomRow::readLine(const char* prompt, std::size_t longest, std::string& l
         char typed[2] = {static_cast<char>(key), '\0'};
         line += typed[0];
         theScreen->putString(typed);
+        keepTyped(start.col + line.size() - 1, typed[0], start.col + line.size());
     }
 }
 

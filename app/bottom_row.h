@@ -74,6 +74,9 @@ private:
     bool fetchKey();
     void keepShown();
     void followScreenSize();
+    // A cell of a prompt's line and the cursor after it, kept in the last
+    // look while the screen is too low to show the row.
+    void keepTyped(std::size_t col, char ch, std::size_t cursorCol);
 
     Cells covered{};  // what the idle warning drew over
     Cells shown{};    // the row at the last look

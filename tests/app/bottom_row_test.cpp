@@ -501,5 +501,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeTest, ::testing::ValuesIn(resizeCases()), 
     return std::string(test.param.state.name) + test.param.size.name;
 });
 
+// What is typed into a prompt while the screen is too low to show it goes
+// into the line, and the row shows it, cursor after it, once a size that
+// fits brings the row back.
+TEST_F(AppTest, TypedIntoAPromptWhileTheScreenIsTooLowIsShownWhenItComesBack) {
+    ini("[GENERAL]\nADDTAG = OFF\nSTOPBANNER = ON\n[TEXTWINDOW]\nROW = 4\n");
+    host.typeCaller("First line\rab", 2);
+    host.typeCaller(
+        "\x1bOR"
+        "Fi",
+        10);
+    host.resize(6, 20);
+    host.typeCaller("rsx\x08t", 22);
+    host.resize(24, 30);
+    std::string shown;
+    int cursorCol = -1, cursorRow = -1;
+    atTick[35] = [&] {
+        shown = bottomRow();
+        cursorCol = host.console().cursorCol();
+        cursorRow = host.console().cursorRow();
+    };
+    host.typeCaller("\rX\x1a", 40);
+    EXPECT_TRUE(runEditor());
+    EXPECT_NE(shown.find("Find: First"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Firstx"), std::string::npos) << "the rubbed-out x stays out: " << shown;
+    EXPECT_EQ(cursorRow, 23);
+    EXPECT_EQ(cursorCol, static_cast<int>(shown.find("First") + 5));
+    EXPECT_EQ(read("sys/MSGTMP").value_or(""), "XFirst line\r\nab") << "the line typed is the one found";
+}
+
 }  // namespace
 }  // namespace apptest
