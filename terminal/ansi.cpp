@@ -19,11 +19,22 @@ void Ansi::Route::add(const char* s, int n) {
 
 void Ansi::Route::add(const char* s) { add(s, static_cast<int>(std::strlen(s))); }
 
+// Every move of every key weighs its routes: the digits are put by hand,
+// not by a formatter.
+void Ansi::Route::addNumber(int n) {
+    char digits[12];
+    int k = sizeof digits;
+    do {
+        digits[--k] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && k > 0);
+    add(digits + k, static_cast<int>(sizeof digits) - k);
+}
+
 void Ansi::Route::addCounted(int n, char final) {
-    char code[16];
-    int size = n == 1 ? std::snprintf(code, sizeof code, "\x1b[%c", final)
-                      : std::snprintf(code, sizeof code, "\x1b[%d%c", n, final);
-    add(code, size);
+    add("\x1b[", 2);
+    if (n != 1) addNumber(n);
+    add(&final, 1);
 }
 
 bool Ansi::clearScreen() {
@@ -62,11 +73,13 @@ bool Ansi::gotoXY(std::uint8_t col, std::uint8_t row) {
 }
 
 void Ansi::absolute(Route& route, std::uint8_t col, std::uint8_t row) const {
-    char code[16];
-    int size = col == 0 && row == 0 ? std::snprintf(code, sizeof code, "\x1b[H")
-               : col == 0           ? std::snprintf(code, sizeof code, "\x1b[%dH", row + 1)
-                                    : std::snprintf(code, sizeof code, "\x1b[%d;%dH", row + 1, col + 1);
-    route.add(code, size);
+    route.add("\x1b[", 2);
+    if (col != 0 || row != 0) route.addNumber(row + 1);
+    if (col != 0) {
+        route.add(";", 1);
+        route.addNumber(col + 1);
+    }
+    route.add("H", 1);
 }
 
 void Ansi::vertical(Route& route, int dy) const {
@@ -169,13 +182,14 @@ bool Ansi::scrollDown(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines)
 bool Ansi::moveBand(std::uint8_t top, std::uint8_t bottom, std::uint8_t lines, std::uint8_t from,
                     std::uint8_t to) {
     if (!lineCodes || lines == 0 || top > bottom || lines > bottom - top + 1) return false;
-    Route code;
+    auto send = [lines](char final) {
+        Route code;
+        code.addCounted(lines, final);
+        HostPrintf("%.*s", code.length, code.bytes);
+    };
     gotoXY(0, from);
-    code.addCounted(lines, 'M');
-    HostPrintf("%.*s", code.length, code.bytes);
+    send('M');
     gotoXY(0, to);
-    code = Route{};
-    code.addCounted(lines, 'L');
-    HostPrintf("%.*s", code.length, code.bytes);
+    send('L');
     return true;
 }

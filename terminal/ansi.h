@@ -35,6 +35,7 @@ protected:
 
         void add(const char* s, int n);
         void add(const char* s);
+        void addNumber(int n);  // in decimal; n >= 0
         // A code with a count, "ESC [ n final", the count left out when 1.
         void addCounted(int n, char final);
         int cost() const { return possible ? length : INT_MAX; }
